@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "ilda/window_port.h"
+
+namespace orbivane {
+
+// The window of the batch command: the dialogs answer with the paths of the command line,
+// nothing is drawn, the frame counter goes to standard error when asked to, and the last
+// message is kept for the command to print.
+class HeadlessWindow : public WindowPort {
+public:
+    HeadlessWindow(std::string inputPath, std::string outputPath, bool showProgress);
+
+    void PumpEvents() override {}
+    void SetCaption(Control control, const std::string& caption) override;
+    void SetEnabled(Control, bool) override {}
+    void ClearPreview() override {}
+    void DrawLine(int, int, int, int) override {}
+    void ShowMessage(const std::string& prompt, const std::string& title) override;
+    std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
+    std::optional<std::string> AskSaveFileName(const FileFilter&) override { return outputPath_; }
+    void Pause(int32_t) override {}
+
+    // One line for the user: the last message, naming the input where the text does not.
+    const std::string& Message() const { return message_; }
+    void EndProgress();
+
+private:
+    std::string inputPath_;
+    std::string outputPath_;
+    bool showProgress_;
+    bool progressShown_ = false;
+    std::chrono::steady_clock::time_point lastProgress_{};
+    std::string message_;
+};
+
+}  // namespace orbivane

@@ -1,0 +1,59 @@
+// orbivane-render: the window's open command and Save, without a window.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "export/headless_window.h"
+#include "export/render_options.h"
+#include "export/save.h"
+#include "ilda/open_command.h"
+
+namespace {
+
+constexpr int kWritten = 0;
+constexpr int kFailed = 1;
+constexpr int kBadArguments = 2;
+
+int Fail(orbivane::HeadlessWindow& window)
+{
+    window.EndProgress();
+    std::fprintf(stderr, "orbivane-render: %s\n", window.Message().c_str());
+    return kFailed;
+}
+
+int Render(const orbivane::RenderOptions& options)
+{
+    orbivane::HeadlessWindow window(options.settings.InputPath, options.outputPath,
+                                    isatty(STDERR_FILENO) == 1);
+    auto state = std::make_unique<orbivane::ToolState>(window);
+    state->settings = options.settings;
+    if (!orbivane::OpenCommand(*state))
+        return Fail(window);
+    if (orbivane::SaveCommand(*state) != orbivane::SaveResult::Written)
+        return Fail(window);
+    window.EndProgress();
+    return kWritten;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    orbivane::RenderOptions options;
+    try {
+        options = orbivane::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "orbivane-render: %s\nTry 'orbivane-render --help'.\n", error.what());
+        return kBadArguments;
+    }
+    if (options.help) {
+        std::fputs(orbivane::kRenderUsage, stdout);
+        return kWritten;
+    }
+    return Render(options);
+}

@@ -1,0 +1,112 @@
+#include "export/render_options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace orbivane {
+
+const char kRenderUsage[] =
+    "Usage: orbivane-render [--direction right|left|down|up] [--source last|sequence]\n"
+    "                       [--frames N] [--revolutions R] INPUT.ild OUTPUT.ild\n"
+    "\n"
+    "Turns the last frame of INPUT.ild, or its whole sequence, and writes the turning\n"
+    "animation to OUTPUT.ild, byte for byte as the window's Save does.\n"
+    "\n"
+    "  --direction   right (default), left, down or up\n"
+    "  --source      last (the last frame, default) or sequence (every input frame)\n"
+    "  --frames      frames of a last-frame animation: 10 to 1000 in steps of 10 (200)\n"
+    "  --revolutions full turns: 1 to 255 (1)\n"
+    "  --help        show this text\n";
+
+namespace {
+
+int ParseNumber(const std::string& option, const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
+    return value;
+}
+
+uint8_t ParseDirection(const std::string& text)
+{
+    const char* names[] = {"right", "left", "down", "up"};
+    for (uint8_t i = 0; i < 4; ++i)
+        if (text == names[i])
+            return i;
+    throw std::invalid_argument("--direction is right, left, down or up, not \"" + text + "\"");
+}
+
+uint8_t ParseSource(const std::string& text)
+{
+    if (text == "last")
+        return kLastFrame;
+    if (text == "sequence")
+        return kSequence;
+    throw std::invalid_argument("--source is last or sequence, not \"" + text + "\"");
+}
+
+int16_t ParseFrames(const std::string& text)
+{
+    const int frames = ParseNumber("--frames", text);
+    if (frames < 10 || frames > 1000 || frames % 10 != 0)
+        throw std::invalid_argument("--frames is 10 to 1000 in steps of 10, not " + text);
+    return static_cast<int16_t>(frames);
+}
+
+uint8_t ParseRevolutions(const std::string& text)
+{
+    const int revolutions = ParseNumber("--revolutions", text);
+    if (revolutions < 1 || revolutions > 255)
+        throw std::invalid_argument("--revolutions is 1 to 255, not " + text);
+    return static_cast<uint8_t>(revolutions);
+}
+
+void SetOption(RenderOptions& options, const std::string& option, const std::string& value)
+{
+    if (option == "--direction")
+        options.settings.Direction = ParseDirection(value);
+    else if (option == "--source")
+        options.settings.SourceMode = ParseSource(value);
+    else if (option == "--frames")
+        options.settings.FrameCount = ParseFrames(value);
+    else if (option == "--revolutions")
+        options.settings.Revolutions = ParseRevolutions(value);
+    else
+        throw std::invalid_argument("unknown option " + option);
+}
+
+}  // namespace
+
+RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
+{
+    RenderOptions options;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
+            const auto equals = argument.find('=');
+            if (equals != std::string::npos) {
+                SetOption(options, argument.substr(0, equals), argument.substr(equals + 1));
+                continue;
+            }
+            if (i + 1 == arguments.size())
+                throw std::invalid_argument(argument + " needs a value");
+            SetOption(options, argument, arguments[++i]);
+            continue;
+        }
+        files.push_back(argument);
+    }
+    if (files.size() != 2)
+        throw std::invalid_argument("give one INPUT.ild and one OUTPUT.ild");
+    options.settings.InputPath = files[0];
+    options.outputPath = files[1];
+    return options;
+}
+
+}  // namespace orbivane

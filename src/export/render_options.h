@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ilda/tool_state.h"
+
+namespace orbivane {
+
+struct RenderOptions {
+    Settings settings;  // InputPath holds INPUT
+    std::string outputPath;
+    bool help = false;
+};
+
+// The command line of orbivane-render; the values the window's controls can set, and
+// only those. Throws std::invalid_argument with a message for the user.
+RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments);
+
+extern const char kRenderUsage[];
+
+}  // namespace orbivane

@@ -1,0 +1,129 @@
+#include "export/save.h"
+
+#include <optional>
+#include <string>
+
+#include "ilda/reader.h"
+#include "ilda/writer.h"
+#include "rotation/angle_step.h"
+#include "rotation/progress_text.h"
+#include "rotation/projection.h"
+
+namespace orbivane {
+
+namespace {
+
+void WriteFrame(ToolState& state, OutputFile& output, int16_t pointCount, int32_t index,
+                int32_t total)
+{
+    WriteFrameHeader(output, pointCount, index, total);
+    for (int32_t p = 1; p <= pointCount; ++p)
+        WritePoint(output, state.store, p);
+}
+
+void WriteLastFrameRotation(ToolState& state, const std::string& path)
+{
+    OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
+    const int32_t total = state.settings.FrameCount;
+    float angle = 0.0f;
+    for (int32_t k = 1; k <= total; ++k) {
+        state.window.PumpEvents();
+        state.SetCaption(Control::Label10, std::to_string(k));
+        const int16_t pointCount = state.store.PointCount;
+        const uint8_t direction = state.settings.Direction;
+        angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
+        DrawView(state.store, state.window, angle, direction);
+        WriteFrame(state, output, pointCount, k, total);
+    }
+    WriteEndSection(output);
+    state.files.CloseOutput(FileTable::kLastFrameOutput);
+}
+
+// A failure of the input, told as such in the export's message.
+template <typename Read>
+auto ReadingInput(const ToolState& state, Read&& read)
+{
+    try {
+        return read();
+    } catch (const RunTimeFailure& failure) {
+        throw RunTimeFailure("the input \"" + state.settings.InputPath + "\": " + failure.what());
+    }
+}
+
+void WriteSequenceRotation(ToolState& state, const InputHeader& header, const std::string& path)
+{
+    OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
+    const int32_t total = header.frameTotal;
+    float angle = 0.0f;
+    int64_t position = 1;
+    for (int32_t i = 1; i <= total; ++i) {
+        position = ReadingInput(state, [&] {
+            return ReadFrameOfWalk(state, i, header, position, [] {}, [](int32_t) {});
+        });
+        const uint8_t direction = state.settings.Direction;
+        angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
+        state.SetCaption(Control::Label10, ProgressText(i, total));
+        DrawView(state.store, state.window, angle, direction);
+        WriteFrame(state, output, state.store.PointCount, i, total);
+    }
+    WriteEndSection(output);
+    state.files.CloseInput(FileTable::kInput);
+    state.files.CloseOutput(FileTable::kSequenceOutput);
+}
+
+SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailure& failure)
+{
+    state.files.CloseAll();  // removes the incomplete output before the user is told
+    state.window.ShowMessage("Cannot save \"" + path + "\": " + failure.what() + ".", kToolTitle);
+    return SaveResult::Failed;
+}
+
+}  // namespace
+
+SaveResult SaveCommand(ToolState& state)
+{
+    state.SetEnabled(Control::Form1, false);
+    const SaveResult result = state.settings.SourceMode == kLastFrame
+                                  ? SaveLastFrameRotation(state)
+                                  : SaveSequenceRotation(state);
+    state.files.CloseAll();
+    state.SetEnabled(Control::Form1, true);
+    return result;
+}
+
+SaveResult SaveLastFrameRotation(ToolState& state)
+{
+    const auto path = state.window.AskSaveFileName(kIldaFilter);
+    if (!path)
+        return SaveResult::Cancelled;
+    try {
+        WriteLastFrameRotation(state, *path);
+    } catch (const RunTimeFailure& failure) {
+        return Failed(state, *path, failure);
+    }
+    return SaveResult::Written;
+}
+
+SaveResult SaveSequenceRotation(ToolState& state)
+{
+    std::optional<InputHeader> header;
+    try {
+        header = ReadingInput(state, [&] { return OpenInputFile(state); });
+    } catch (const RunTimeFailure& failure) {
+        state.window.ShowMessage(std::string("Cannot save: ") + failure.what() + ".", kToolTitle);
+        return SaveResult::Failed;
+    }
+    if (!header)
+        return SaveResult::Refused;
+    const auto path = state.window.AskSaveFileName(kIldaFilter);
+    if (!path)
+        return SaveResult::Cancelled;
+    try {
+        WriteSequenceRotation(state, *header, *path);
+    } catch (const RunTimeFailure& failure) {
+        return Failed(state, *path, failure);
+    }
+    return SaveResult::Written;
+}
+
+}  // namespace orbivane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orbivane {
+
+// The high byte of an ILDA coordinate as an offset value 1..254 around the centre 127.
+uint8_t ConvertValue(uint8_t highByte);
+
+// An offset value back to the high byte to write. Not the exact inverse of ConvertValue at
+// the centre (0 comes back as -2, -1 as 1); files written by the tool rely on that.
+// Throws Overflow for values below -127 or above 382.
+uint8_t ConvertValueSave(int16_t offsetValue);
+
+}  // namespace orbivane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace orbivane {
+
+// An input file read at absolute byte positions counted from 1, through a large buffer so
+// that a walk costs one system call per megabyte, not one per byte. Never creates a file.
+class InputFile {
+public:
+    // Throws CannotOpen when the path names no readable regular file.
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    uint8_t ByteAt(int64_t position) { return *BytesAt(position, 1); }
+
+    // The count bytes from position on, valid until the next call. count is at most
+    // kMaxRun. Throws EndsEarly when the file holds fewer, ReadError when reading fails.
+    const uint8_t* BytesAt(int64_t position, size_t count)
+    {
+        const int64_t offset = position - 1;
+        if (offset >= start_ && offset + static_cast<int64_t>(count) <= start_ + length_)
+            return buffer_.data() + (offset - start_);
+        return Fill(offset, count);
+    }
+
+    static constexpr size_t kMaxRun = 64;
+
+private:
+    const uint8_t* Fill(int64_t offset, size_t count);
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::vector<uint8_t> buffer_;
+    int64_t start_ = 0;
+    int64_t length_ = 0;
+};
+
+}  // namespace orbivane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ilda/tool_state.h"
+
+namespace orbivane {
+
+// The "..." command: asks for an input file and loads it with OpenILDA. Returns true when
+// the file was loaded. A cancel changes nothing; a refused or failed load tells the user
+// and leaves InputPath, Label1, Label9, the frame store, the picture and Preview and Save
+// as they were. While the load runs, "...", Preview and Save take no clicks.
+bool OpenCommand(ToolState& state);
+
+}  // namespace orbivane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbivane {
+
+// An output file that appears under its name only when it is complete. The bytes go to a
+// temporary file beside the chosen one; Commit() flushes, closes and moves it over the
+// name. Destroying an uncommitted file removes the temporary, so a failed or interrupted
+// export leaves the folder as it was and an existing file untouched.
+class OutputFile {
+public:
+    // Throws CannotOpen when no temporary file can be made in the target's folder.
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void Put(uint8_t byte)
+    {
+        if (used_ == buffer_.size())
+            Flush();
+        buffer_[used_++] = byte;
+    }
+
+    void PutText(std::string_view text)
+    {
+        for (char c : text)
+            Put(static_cast<uint8_t>(c));
+    }
+
+    // Throws WriteError; the temporary is removed and the target left as it was.
+    void Commit();
+
+private:
+    void Flush();
+    void Discard() noexcept;
+
+    std::string path_;
+    std::string temporaryPath_;
+    int descriptor_ = -1;
+    std::vector<uint8_t> buffer_;
+    size_t used_ = 0;
+};
+
+}  // namespace orbivane

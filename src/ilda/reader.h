@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ilda/codec.h"
+#include "ilda/errors.h"
+#include "ilda/tool_state.h"
+
+namespace orbivane {
+
+struct InputHeader {
+    uint8_t formatCode = 0;  // 0 (3D records) or 1 (2D records)
+    int32_t frameTotal = 1;  // 1 to 32767; a total of 0 in the file counts as 1
+};
+
+// Opens InputPath as input file number 1 and checks its first header. A file whose first
+// section is not image data is refused with a message and closed again: nothing is
+// returned. On a failure (CannotOpen, EndsEarly, Overflow of the total) the file is closed.
+std::optional<InputHeader> OpenInputFile(ToolState& state);
+
+// Closes input file number 1 when a walk ends, however it ends.
+class InputClosing {
+public:
+    explicit InputClosing(ToolState& state) : state_(&state) {}
+    ~InputClosing()
+    {
+        if (state_ != nullptr)
+            state_->files.CloseInput(FileTable::kInput);
+    }
+    InputClosing(const InputClosing&) = delete;
+    InputClosing& operator=(const InputClosing&) = delete;
+
+    // Leaves the file open for the caller.
+    void Release() { state_ = nullptr; }
+
+private:
+    ToolState* state_;
+};
+
+namespace detail {
+
+int16_t ReadPointCount(InputFile& input, int64_t position, int32_t frame);
+[[noreturn]] void ThrowTooManyPoints(int32_t frame);
+
+inline size_t RecordSize(uint8_t formatCode)
+{
+    return formatCode == 0 ? 8 : 6;
+}
+
+}  // namespace detail
+
+// Reads section `frame` that begins at `position` into the frame store and returns where
+// the next section begins. atStart runs once the point count is known, afterPoint(j) after
+// point j is stored. A section without points leaves the store as it was. On a failure the
+// points stored so far stay, and PointCount counts them.
+template <typename AtStart, typename AfterPoint>
+int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64_t position,
+                      AtStart&& atStart, AfterPoint&& afterPoint)
+{
+    state.SetCaption(Control::Label9, std::to_string(frame));
+    state.window.PumpEvents();
+    InputFile& input = state.files.Input(FileTable::kInput);
+    const int16_t count = detail::ReadPointCount(input, position, frame);
+    position += 32;
+    atStart();
+    const size_t size = detail::RecordSize(formatCode);
+    FrameStore& store = state.store;
+    for (int32_t j = 1; j <= count; ++j) {
+        const uint8_t* record = input.BytesAt(position, size);
+        const uint8_t x = ConvertValue(record[0]);
+        const uint8_t y = ConvertValue(record[2]);
+        const uint8_t z = formatCode == 0 ? ConvertValue(record[4]) : 0;
+        if (j > kMaxPoints)
+            detail::ThrowTooManyPoints(frame);
+        store.PointColor[j] = record[size - 1];
+        store.PointX[j] = x;
+        store.PointY[j] = y;
+        store.PointZ[j] = z;
+        store.PointStatus[j] = record[size - 2];
+        position += static_cast<int64_t>(size);
+        afterPoint(j);
+        store.PointCount = static_cast<int16_t>(j);
+    }
+    return position;
+}
+
+// The reason for a read past the end of the input, told in terms of the walk.
+[[noreturn]] void ThrowEndsInFrame(int32_t frame, int32_t frameTotal);
+
+// ReadNextFrame for one frame of a walk over the whole file.
+template <typename AtStart, typename AfterPoint>
+int64_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
+                        int64_t position, AtStart&& atStart, AfterPoint&& afterPoint)
+{
+    try {
+        return ReadNextFrame(state, frame, header.formatCode, position, atStart, afterPoint);
+    } catch (const EndsEarly&) {
+        ThrowEndsInFrame(frame, header.frameTotal);
+    }
+}
+
+// Walks every section of InputPath through the frame store and draws the last frame.
+// Returns false when the file was refused. Throws RunTimeFailure; the input is closed then,
+// and the picture is only changed when the load completes.
+bool OpenILDA(ToolState& state);
+
+}  // namespace orbivane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orbivane {
+
+// The controls that the commands touch.
+enum class Control { Form1, cmdOpen, cmdPreview, cmdSave, Label1, Label9, Label10 };
+
+struct FileFilter {
+    std::string description;
+    std::string pattern;
+};
+
+inline const FileFilter kIldaFilter{".ild", "*.ild"};
+
+// All that the commands need of the window. The desktop window implements it; tests use a
+// scripted double, the batch command a silent one.
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+
+    // Handle every waiting event, then return. Other handlers may run inside.
+    virtual void PumpEvents() = 0;
+    virtual void SetCaption(Control control, const std::string& caption) = 0;
+    virtual void SetEnabled(Control control, bool enabled) = 0;
+
+    // picPreview: a persistent 265 x 265 picture in pixels, origin top left.
+    virtual void ClearPreview() = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+
+    virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;
+    virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter) = 0;
+
+    // A preview's pause between views, given in counts; no events are handled during it.
+    virtual void Pause(int32_t counts) = 0;
+};
+
+}  // namespace orbivane

@@ -1,0 +1,79 @@
+#pragma once
+
+// ILDA files built byte by byte, so that every fixture shows in code what it holds.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace orbivane::testing {
+
+class IldaBytes {
+public:
+    // A section header with raw 16-bit fields, so that counts of 32768 and more can be made.
+    IldaBytes& Header(uint8_t formatCode, uint16_t pointCount, uint16_t frameNumber,
+                      uint16_t frameTotal)
+    {
+        Text("ILDA");
+        Bytes({0, 0, 0, formatCode});
+        Text("frame   ");
+        Text("fixture ");
+        Number16(pointCount);
+        Number16(frameNumber);
+        Number16(frameTotal);
+        return Bytes({0, 0});
+    }
+
+    // A format 0 record from the coordinates' high bytes; the low bytes hold noise that a
+    // reader must ignore.
+    IldaBytes& Point3D(uint8_t x, uint8_t y, uint8_t z, uint8_t status = 0, uint8_t color = 1)
+    {
+        return Bytes({x, 0x5A, y, 0xA5, z, 0x33, status, color});
+    }
+
+    IldaBytes& Point2D(uint8_t x, uint8_t y, uint8_t status = 0, uint8_t color = 1)
+    {
+        return Bytes({x, 0x5A, y, 0xA5, status, color});
+    }
+
+    IldaBytes& EndSection() { return Header(0, 0, 0, 0); }
+
+    IldaBytes& Bytes(std::initializer_list<uint8_t> bytes)
+    {
+        data_.insert(data_.end(), bytes);
+        return *this;
+    }
+
+    IldaBytes& Text(const std::string& text)
+    {
+        data_.insert(data_.end(), text.begin(), text.end());
+        return *this;
+    }
+
+    const std::vector<uint8_t>& Data() const { return data_; }
+
+    void WriteTo(const std::string& path) const
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data_.data()),
+                  static_cast<std::streamsize>(data_.size()));
+    }
+
+private:
+    void Number16(uint16_t value)
+    {
+        data_.push_back(static_cast<uint8_t>(value >> 8));
+        data_.push_back(static_cast<uint8_t>(value & 0xFF));
+    }
+
+    std::vector<uint8_t> data_;
+};
+
+inline std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace orbivane::testing

@@ -1,0 +1,133 @@
+#pragma once
+
+// A window double for the commands: it answers the dialogs from a script, runs scripted
+// clicks inside chosen event pumps and records what the commands showed.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ilda/window_port.h"
+
+namespace orbivane::testing {
+
+struct Line {
+    int x1, y1, x2, y2;
+    bool operator==(const Line&) const = default;
+};
+
+struct Message {
+    std::string prompt;
+    std::string title;
+};
+
+class ScriptedWindow : public WindowPort {
+public:
+    // Runs action inside the n-th event pump, counted from 1 over the double's life.
+    void OnPump(int n, std::function<void()> action) { pumpActions_[n].push_back(std::move(action)); }
+
+    // Runs action inside every event pump from now on.
+    void OnEveryPump(std::function<void()> action) { everyPump_ = std::move(action); }
+
+    // A click the way the desktop delivers it: a disabled control, or any control of a
+    // disabled window, takes none.
+    void Click(Control control, const std::function<void()>& handler)
+    {
+        if (Takes(control))
+            handler();
+        else
+            refusedClicks.push_back(control);
+    }
+
+    bool Takes(Control control) const { return IsEnabled(Control::Form1) && IsEnabled(control); }
+
+    bool IsEnabled(Control control) const
+    {
+        const auto it = enabled.find(control);
+        return it == enabled.end() || it->second;
+    }
+
+    std::string Caption(Control control) const
+    {
+        const auto it = captions.find(control);
+        return it == captions.end() || it->second.empty() ? std::string() : it->second.back();
+    }
+
+    void PumpEvents() override
+    {
+        ++pumps;
+        const auto actions = pumpActions_.find(pumps);
+        if (actions != pumpActions_.end())
+            for (const auto& action : actions->second)
+                action();
+        if (everyPump_)
+            everyPump_();
+    }
+
+    void SetCaption(Control control, const std::string& caption) override
+    {
+        captions[control].push_back(caption);
+    }
+
+    void SetEnabled(Control control, bool on) override { enabled[control] = on; }
+
+    void ClearPreview() override
+    {
+        ++clears;
+        picture.clear();
+    }
+
+    void DrawLine(int x1, int y1, int x2, int y2) override { picture.push_back({x1, y1, x2, y2}); }
+
+    void ShowMessage(const std::string& prompt, const std::string& title) override
+    {
+        messages.push_back({prompt, title});
+    }
+
+    std::optional<std::string> AskOpenFileName(const FileFilter& filter) override
+    {
+        return Answer(openAnswers, filter);
+    }
+
+    std::optional<std::string> AskSaveFileName(const FileFilter& filter) override
+    {
+        return Answer(saveAnswers, filter);
+    }
+
+    void Pause(int32_t counts) override { pauses.push_back(counts); }
+
+    // Script: what the dialogs answer, in order; nothing means a cancel.
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+
+    // Record.
+    int pumps = 0;
+    int clears = 0;
+    std::map<Control, std::vector<std::string>> captions;
+    std::map<Control, bool> enabled{{Control::cmdPreview, false}, {Control::cmdSave, false}};
+    std::vector<Line> picture;  // the lines drawn since the last clear
+    std::vector<Message> messages;
+    std::vector<int32_t> pauses;
+    std::vector<FileFilter> filters;
+    std::vector<Control> refusedClicks;
+
+private:
+    std::optional<std::string> Answer(std::deque<std::optional<std::string>>& answers,
+                                      const FileFilter& filter)
+    {
+        filters.push_back(filter);
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::map<int, std::vector<std::function<void()>>> pumpActions_;
+    std::function<void()> everyPump_;
+};
+
+}  // namespace orbivane::testing
