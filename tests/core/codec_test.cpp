@@ -26,7 +26,10 @@ INSTANTIATE_TEST_SUITE_P(TellingValues, ConvertValueTable,
                          ::testing::Values(ReadBack{0x80, 1, 0x80}, ReadBack{0x81, 2, 0x81},
                                            ReadBack{0xFE, 127, 0xFE}, ReadBack{0xFF, 128, 0x01},
                                            ReadBack{0x00, 127, 0xFE}, ReadBack{0x01, 128, 0x01},
-                                           ReadBack{0x02, 129, 0x02}, ReadBack{0x7F, 254, 0x7F}));
+                                           ReadBack{0x02, 129, 0x02}, ReadBack{0x7F, 254, 0x7F}),
+                         [](const ::testing::TestParamInfo<ReadBack>& row) {
+                             return "high_byte_" + std::to_string(row.param.highByte);
+                         });
 
 TEST(ConvertValueSave, OutsideTheOffsetRangeUntilTheByteOverflows)
 {
