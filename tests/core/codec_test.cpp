@@ -12,6 +12,12 @@ struct ReadBack {
     uint8_t writtenBack;
 };
 
+void PrintTo(const ReadBack& row, std::ostream* out)
+{
+    *out << "high byte " << int(row.highByte);
+}
+
+
 class ConvertValueTable : public ::testing::TestWithParam<ReadBack> {};
 
 // Only 0 and -1 do not come back as they were read: 0 becomes -2, -1 becomes 1.

@@ -189,6 +189,12 @@ struct BadFile {
     const char* reason;  // what the message must say
 };
 
+void PrintTo(const BadFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+
 IldaBytes PointCountTooLarge()
 {
     IldaBytes bytes;

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "ilda/tool_state.h"
+#include "rotation/projection.h"
+#include "support/scripted_window.h"
+
+namespace orbivane {
+namespace {
+
+using testing::Line;
+
+struct ProjectionCase {
+    const char* name;
+    uint8_t direction;
+    int16_t x, y;
+    uint8_t z;
+    float angle;
+    int16_t screenX, screenY;
+};
+
+void PrintTo(const ProjectionCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+
+class ProjectPointTable : public ::testing::TestWithParam<ProjectionCase> {};
+
+TEST_P(ProjectPointTable, TurnsAndFlattens)
+{
+    const ProjectionCase& c = GetParam();
+    auto store = std::make_unique<FrameStore>();
+    store->PointX[7] = c.x;
+    store->PointY[7] = c.y;
+    store->PointZ[7] = c.z;
+    ProjectPoint(*store, 7, c.angle, c.direction);
+    EXPECT_EQ(store->ScreenX[7], c.screenX);
+    EXPECT_EQ(store->ScreenY[7], c.screenY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectPointTable,
+    ::testing::Values(
+        ProjectionCase{"vertical_0", kLeft, 254, 127, 127, 0.0f, 254, 129},
+        ProjectionCase{"vertical_45", kLeft, 254, 127, 127, 45.0f, 217, 129},
+        ProjectionCase{"vertical_90", kRight, 254, 127, 127, 90.0f, 127, 129},
+        ProjectionCase{"vertical_180", kRight, 254, 127, 127, 180.0f, 0, 129},
+        ProjectionCase{"depth_ignored_at_0", kLeft, 40, 1, 254, 0.0f, 40, 255},
+        ProjectionCase{"centre_depth_90", kLeft, 1, 254, 127, 90.0f, 127, 2},
+        ProjectionCase{"centre_depth_270", kLeft, 200, 254, 127, 270.0f, 127, 2},
+        ProjectionCase{"flat_90", kLeft, 1, 100, 0, 90.0f, 254, 156},
+        ProjectionCase{"flat_270", kRight, 254, 100, 0, 270.0f, 0, 156},
+        ProjectionCase{"flat_45_leaves_the_area", kLeft, 254, 100, 0, 45.0f, 307, 156},
+        ProjectionCase{"negative_angle", kRight, 254, 100, 127, -90.0f, 127, 156},
+        ProjectionCase{"horizontal_0", kUp, 30, 254, 127, 0.0f, 30, 1},
+        ProjectionCase{"horizontal_180", kDown, 30, 254, 127, 180.0f, 30, 255},
+        ProjectionCase{"horizontal_depth_ignored_at_0", kDown, 30, 200, 1, 0.0f, 30, 55}),
+    [](const ::testing::TestParamInfo<ProjectionCase>& row) { return std::string(row.param.name); });
+
+class DrawViewTest : public ::testing::Test {
+protected:
+    void SetPoints(std::initializer_list<uint8_t> statuses)
+    {
+        int16_t j = 0;
+        for (uint8_t status : statuses) {
+            ++j;
+            store->PointX[j] = static_cast<int16_t>(10 * j);
+            store->PointY[j] = 100;
+            store->PointZ[j] = 127;
+            store->PointStatus[j] = status;
+        }
+        store->PointCount = j;
+    }
+
+    testing::ScriptedWindow window;
+    std::unique_ptr<FrameStore> store = std::make_unique<FrameStore>();
+};
+
+TEST_F(DrawViewTest, EveryStatusZeroPointGetsALineFromThePointBefore)
+{
+    SetPoints({0, 0, 0});
+    window.picture = {{9, 9, 9, 9}};
+    DrawView(*store, window, 0.0f, kLeft);
+    EXPECT_EQ(window.clears, 1);
+    EXPECT_EQ(window.picture,
+              (std::vector<Line>{{10, 156, 10, 156}, {10, 156, 20, 156}, {20, 156, 30, 156}}));
+}
+
+TEST_F(DrawViewTest, AnySetStatusBitMeansNoLineButThePenMoves)
+{
+    SetPoints({1, 64, 0, 128, 2, 0});
+    DrawView(*store, window, 0.0f, kLeft);
+    EXPECT_EQ(window.picture, (std::vector<Line>{{20, 156, 30, 156}, {50, 156, 60, 156}}));
+    SetPoints({64, 128, 1, 2, 4, 8, 16, 32});
+    DrawView(*store, window, 0.0f, kLeft);
+    EXPECT_TRUE(window.picture.empty());
+}
+
+TEST_F(DrawViewTest, AnEmptyStoreGivesACleanArea)
+{
+    window.picture = {{9, 9, 9, 9}};
+    DrawView(*store, window, 30.0f, kUp);
+    EXPECT_EQ(window.clears, 1);
+    EXPECT_TRUE(window.picture.empty());
+}
+
+}  // namespace
+}  // namespace orbivane
