@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct Line {
     int x1, y1, x2, y2;
     bool operator==(const Line&) const = default;
 };
+
+inline void PrintTo(const Line& line, std::ostream* out)
+{
+    *out << "(" << line.x1 << "," << line.y1 << ")-(" << line.x2 << "," << line.y2 << ")";
+}
 
 struct Message {
     std::string prompt;
@@ -78,9 +84,15 @@ public:
     {
         ++clears;
         picture.clear();
+        views.emplace_back();
     }
 
-    void DrawLine(int x1, int y1, int x2, int y2) override { picture.push_back({x1, y1, x2, y2}); }
+    void DrawLine(int x1, int y1, int x2, int y2) override
+    {
+        picture.push_back({x1, y1, x2, y2});
+        if (!views.empty())
+            views.back().push_back({x1, y1, x2, y2});
+    }
 
     void ShowMessage(const std::string& prompt, const std::string& title) override
     {
@@ -109,6 +121,7 @@ public:
     std::map<Control, std::vector<std::string>> captions;
     std::map<Control, bool> enabled{{Control::cmdPreview, false}, {Control::cmdSave, false}};
     std::vector<Line> picture;  // the lines drawn since the last clear
+    std::vector<std::vector<Line>> views;  // the lines drawn after each clear
     std::vector<Message> messages;
     std::vector<int32_t> pauses;
     std::vector<FileFilter> filters;

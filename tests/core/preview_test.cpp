@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "rotation/preview.h"
+#include "rotation/projection.h"
+#include "support/tool_fixture.h"
+
+namespace orbivane {
+namespace {
+
+using testing::IldaBytes;
+using testing::Line;
+using Views = std::vector<std::vector<Line>>;
+
+// Two points whose pictures tell every angle apart, also its sign: one at the right edge
+// at centre depth, one in the centre at the front.
+IldaBytes& TurningFrame(IldaBytes& bytes, uint16_t number, uint16_t total)
+{
+    bytes.Header(0, 2, number, total);
+    return bytes.Point3D(0x7F, 0x00, 0x00).Point3D(0x00, 0x00, 0x7F);
+}
+
+class Preview : public testing::ToolFixture {
+protected:
+    void LoadFrames(uint16_t frames)
+    {
+        IldaBytes bytes;
+        for (uint16_t i = 0; i < frames; ++i)
+            TurningFrame(bytes, i, frames);
+        ASSERT_TRUE(Load("turning.ild", bytes.EndSection()));
+        viewsBefore = window.views.size();
+        pumpsBefore = window.pumps;
+        label10Before = window.captions[Control::Label10].size();
+    }
+
+    void Press() { window.Click(Control::cmdPreview, [this] { ClickPreview(*state); }); }
+
+    // Runs action in the n-th event pump of the preview about to start.
+    void InPump(int n, std::function<void()> action) { window.OnPump(pumpsBefore + n, std::move(action)); }
+
+    Views PreviewViews() const { return Views(window.views.begin() + static_cast<long>(viewsBefore), window.views.end()); }
+
+    std::vector<std::string> ProgressTexts()
+    {
+        const auto& all = window.captions[Control::Label10];
+        return std::vector<std::string>(all.begin() + static_cast<long>(label10Before), all.end());
+    }
+
+    std::vector<Line> ViewAt(float angle, uint8_t direction) const
+    {
+        testing::ScriptedWindow other;
+        auto copy = std::make_unique<FrameStore>(state->store);
+        DrawView(*copy, other, angle, direction);
+        return other.picture;
+    }
+
+    Views ViewsAt(const std::vector<float>& angles, uint8_t direction) const
+    {
+        Views views;
+        for (float angle : angles)
+            views.push_back(ViewAt(angle, direction));
+        return views;
+    }
+
+    void ExpectIdle()
+    {
+        EXPECT_EQ(state->PreviewRunning, 0);
+        EXPECT_EQ(window.Caption(Control::cmdPreview), "Preview");
+        EXPECT_TRUE(window.Takes(Control::cmdPreview));
+        EXPECT_TRUE(window.Takes(Control::cmdSave));
+        EXPECT_TRUE(window.Takes(Control::cmdOpen));
+        EXPECT_FALSE(state->files.IsOpen(FileTable::kInput));
+    }
+
+    size_t viewsBefore = 0;
+    int pumpsBefore = 0;
+    size_t label10Before = 0;
+};
+
+std::vector<float> Angles(float first, float step, int count)
+{
+    std::vector<float> angles;
+    for (int i = 0; i < count; ++i)
+        angles.push_back(first + step * static_cast<float>(i));
+    return angles;
+}
+
+TEST_F(Preview, OneRevolutionOfTenFramesToTheLeftShowsElevenViews)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.Direction = kLeft;
+    Press();
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(0, 36, 11), kLeft));
+    const auto texts = ProgressTexts();
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_EQ(texts.front(), " 0/ 10");
+    EXPECT_EQ(texts.back(), " 10/ 10");
+    EXPECT_EQ(window.pauses, std::vector<int32_t>(11, kViewPause));
+    ExpectIdle();
+}
+
+TEST_F(Preview, RightRunsDownFrom360To0)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    Press();
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(360, -36, 11), kRight));
+}
+
+struct ViewCount {
+    const char* name;
+    uint8_t direction;
+    int16_t frames;
+    uint8_t revolutions;
+    size_t views;
+    const char* lastText;
+};
+
+void PrintTo(const ViewCount& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PreviewViewCount : public Preview, public ::testing::WithParamInterface<ViewCount> {};
+
+// The angle is summed in 32-bit floats and the end is included, so rounding decides.
+TEST_P(PreviewViewCount, CountsViewsOverAllRevolutions)
+{
+    const ViewCount& row = GetParam();
+    LoadFrames(1);
+    state->settings.Direction = row.direction;
+    state->settings.FrameCount = row.frames;
+    state->settings.Revolutions = row.revolutions;
+    Press();
+    EXPECT_EQ(PreviewViews().size(), row.views);
+    EXPECT_EQ(ProgressTexts().back(), row.lastText);
+    EXPECT_TRUE(window.messages.empty());
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, PreviewViewCount,
+    ::testing::Values(ViewCount{"left_200", kLeft, 200, 1, 201, " 200/ 200"},
+                      ViewCount{"right_200", kRight, 200, 1, 201, " 200/ 200"},
+                      ViewCount{"up_200_twice", kUp, 200, 2, 200, " 199/ 200"},
+                      ViewCount{"revolutions_92", kDown, 1000, 92, 92 * 11, " 1011/ 1000"},
+                      ViewCount{"revolutions_255", kLeft, 10, 255, 255, " 254/ 10"}),
+    [](const ::testing::TestParamInfo<ViewCount>& row) { return std::string(row.param.name); });
+
+TEST_F(Preview, AStopInAViewsPumpEndsAfterItsProgressTextWithoutDrawingIt)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.Direction = kLeft;
+    InPump(4, [this] { Press(); });  // pump 1 is the toggle's, pump n + 1 view n's
+    Press();
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(0, 36, 2), kLeft));
+    EXPECT_EQ(ProgressTexts(), (std::vector<std::string>{" 0/ 10", " 1/ 10", " 2/ 10"}));
+    EXPECT_EQ(window.pumps - pumpsBefore, 4);
+    ExpectIdle();
+}
+
+TEST_F(Preview, FrameCountShowsAtOnceAndStepsFromTheNextRevolution)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.Revolutions = 2;
+    state->settings.Direction = kLeft;
+    InPump(3, [this] {
+        state->settings.FrameCount = 20;
+        state->settings.Revolutions = 1;  // the number of revolutions is fixed at the start
+    });
+    Press();
+    std::vector<float> angles = Angles(0, 72, 6);
+    const std::vector<float> second = Angles(0, 18, 21);  // 1 x 360 / 20
+    angles.insert(angles.end(), second.begin(), second.end());
+    EXPECT_EQ(PreviewViews(), ViewsAt(angles, kLeft));
+    const auto texts = ProgressTexts();
+    EXPECT_EQ(texts[0], " 0/ 10");
+    EXPECT_EQ(texts[1], " 1/ 20");
+    EXPECT_EQ(texts.back(), " 26/ 20");
+}
+
+TEST_F(Preview, DirectionIsReadOnceAtTheStart)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.Direction = kUp;
+    InPump(3, [this] { state->settings.Direction = kRight; });
+    Press();
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(0, 36, 11), kUp));
+}
+
+TEST_F(Preview, AClickInTheTogglesOwnPumpDoesNotStartASecondPreview)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    InPump(1, [this] { Press(); });
+    Press();
+    EXPECT_TRUE(PreviewViews().empty());
+    EXPECT_EQ(window.pumps - pumpsBefore, 1);
+    ExpectIdle();
+}
+
+TEST_F(Preview, SaveAndOpenTakeNoClicksWhileItRuns)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    InPump(2, [this] {
+        EXPECT_EQ(window.Caption(Control::cmdPreview), "Stop");
+        EXPECT_FALSE(window.Takes(Control::cmdSave));
+        EXPECT_FALSE(window.Takes(Control::cmdOpen));
+        EXPECT_TRUE(window.Takes(Control::cmdPreview));
+    });
+    Press();
+    ExpectIdle();
+}
+
+TEST_F(Preview, AnEmptyStoreStillCountsViews)
+{
+    IldaBytes bytes;
+    ASSERT_TRUE(Load("empty.ild", bytes.Header(0, 0, 0, 1).EndSection()));
+    viewsBefore = window.views.size();
+    state->settings.FrameCount = 10;
+    Press();
+    EXPECT_EQ(PreviewViews(), Views(11));
+}
+
+// The sequence preview walks the file again.
+
+class SequencePreview : public Preview {
+protected:
+    void SetUp() override
+    {
+        Preview::SetUp();
+        state->settings.SourceMode = kSequence;
+    }
+
+    std::vector<std::string> FrameCounter(size_t from) const
+    {
+        const auto& all = window.captions.at(Control::Label9);
+        return std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
+    }
+};
+
+// The last frame's start clears the area before its points are read, so an empty picture
+// stands before the last view.
+Views ClearedBeforeLast(Views views)
+{
+    views.insert(views.end() - 1, std::vector<Line>{});
+    return views;
+}
+
+std::vector<std::string> Counting(int first, int last, const std::string& total = "")
+{
+    std::vector<std::string> texts;
+    for (int i = first; i <= last; ++i) {
+        std::string text = total.empty() ? "" : " ";
+        text += std::to_string(i);
+        if (!total.empty())
+            text.append("/ ").append(total);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_F(SequencePreview, FortyFramesLeftTurnNineDegreesAFrame)
+{
+    LoadFrames(40);
+    state->settings.Direction = kLeft;
+    state->settings.FrameCount = 10;  // never read here
+    const size_t counted = window.captions[Control::Label9].size();
+    Press();
+    EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt(Angles(9, 9, 40), kLeft)));
+    EXPECT_EQ(FrameCounter(counted), Counting(1, 40));
+    EXPECT_EQ(ProgressTexts(), Counting(1, 40, "40"));
+    EXPECT_EQ(window.pauses, std::vector<int32_t>(40, kSequenceFramePause));
+    EXPECT_EQ(window.pumps - pumpsBefore, 2 + 2 * 40);
+    ExpectIdle();
+}
+
+TEST_F(SequencePreview, TwoRevolutionsRightTurnMinusEighteenAFrame)
+{
+    LoadFrames(40);
+    state->settings.Revolutions = 2;
+    Press();
+    EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt(Angles(-18, -18, 40), kRight)));
+}
+
+TEST_F(SequencePreview, OneFrameIsTurnedAWholeTurnAfterAClear)
+{
+    LoadFrames(1);
+    state->settings.Revolutions = 3;
+    Press();
+    EXPECT_EQ(PreviewViews(), (Views{{}, ViewAt(-1080, kRight)}));
+}
+
+TEST_F(SequencePreview, AFrameTotalOfZeroPlaysOneFrame)
+{
+    IldaBytes bytes;
+    ASSERT_TRUE(Load("zero.ild", TurningFrame(bytes, 0, 0).EndSection()));
+    viewsBefore = window.views.size();
+    Press();
+    EXPECT_EQ(PreviewViews(), (Views{{}, ViewAt(-360, kRight)}));
+    EXPECT_EQ(window.Caption(Control::Label10), " 1/ 1");
+}
+
+TEST_F(SequencePreview, ASectionWithoutPointsShowsTheFrameBeforeOneStepFurther)
+{
+    IldaBytes bytes;
+    TurningFrame(bytes, 0, 3).Header(0, 0, 1, 3);
+    TurningFrame(bytes, 2, 3);
+    ASSERT_TRUE(Load("gap.ild", bytes.EndSection()));
+    viewsBefore = window.views.size();
+    state->settings.Direction = kUp;
+    Press();
+    EXPECT_EQ(PreviewViews(), (Views{ViewAt(120, kUp), ViewAt(240, kUp), {}, ViewAt(360, kUp)}));
+}
+
+TEST_F(SequencePreview, ADirectionChangeTakesEffectFromTheNextFrame)
+{
+    LoadFrames(40);
+    state->settings.Direction = kLeft;
+    InPump(2 + 2 * 3, [this] { state->settings.Direction = kRight; });  // frame 3's second pump
+    Press();
+    const Views views = PreviewViews();
+    ASSERT_EQ(views.size(), 41u);
+    EXPECT_EQ(views[2], ViewAt(27, kLeft));
+    EXPECT_EQ(views[3], ViewAt(18, kRight));
+    EXPECT_EQ(views[5], ViewAt(0, kRight));
+    EXPECT_EQ(views[40], ViewAt(-306, kRight));
+}
+
+TEST_F(SequencePreview, AStopInAFramesFirstPumpEndsWithThatFrameReadButNotDrawn)
+{
+    LoadFrames(40);
+    InPump(2 + 2 * 4 + 1, [this] { Press(); });  // frame 5's first pump
+    Press();
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(-9, -9, 4), kRight));
+    EXPECT_EQ(window.Caption(Control::Label9), "5");
+    EXPECT_EQ(window.Caption(Control::Label10), " 4/ 40");
+    ExpectIdle();
+}
+
+TEST_F(SequencePreview, AStopInAFramesSecondPumpDrawsItAndReadsOneMoreWithCommandsHeld)
+{
+    LoadFrames(40);
+    InPump(2 + 2 * 4, [this] { Press(); });  // frame 4's second pump
+    InPump(2 + 2 * 4 + 1, [this] {
+        EXPECT_FALSE(window.Takes(Control::cmdOpen));
+        EXPECT_FALSE(window.Takes(Control::cmdSave));
+        EXPECT_FALSE(window.Takes(Control::cmdPreview));
+        EXPECT_EQ(window.Caption(Control::cmdPreview), "Preview");
+    });
+    Press();
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(-9, -9, 4), kRight));
+    EXPECT_EQ(window.Caption(Control::Label9), "5");
+    ExpectIdle();
+}
+
+TEST_F(SequencePreview, AStopInTheLastFramesFirstPumpLeavesAnEmptyArea)
+{
+    LoadFrames(3);
+    InPump(2 + 2 * 2 + 1, [this] { Press(); });
+    Press();
+    EXPECT_TRUE(window.picture.empty());
+    EXPECT_EQ(PreviewViews(), (Views{ViewAt(-120, kRight), ViewAt(-240, kRight), {}}));
+    EXPECT_EQ(state->store.PointCount, 2);
+    ExpectIdle();
+}
+
+TEST_F(SequencePreview, NinetyTwoRevolutionsRun)
+{
+    LoadFrames(4);
+    state->settings.Revolutions = 92;
+    Press();
+    EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt(Angles(-8280, -8280, 4), kRight)));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(SequencePreview, AFileRefusedSinceTheLoadShowsItsMessageAndChangesNothing)
+{
+    LoadFrames(2);
+    IldaBytes table;
+    table.Header(2, 1, 0, 1).Bytes({1, 2, 3});
+    Write("turning.ild", table);
+    Press();
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].prompt, "Das scheint eine ILDA Farbtabelle zu sein!");
+    EXPECT_TRUE(PreviewViews().empty());
+    EXPECT_EQ(state->store.PointCount, 2);
+    ExpectIdle();
+}
+
+struct SequenceFailure {
+    const char* name;
+    std::function<IldaBytes()> bytes;  // what the file holds by the time of the preview
+    const char* reason;
+};
+
+void PrintTo(const SequenceFailure& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SequencePreviewFailure : public SequencePreview,
+                               public ::testing::WithParamInterface<SequenceFailure> {};
+
+TEST_P(SequencePreviewFailure, ClosesTheInputTellsTheUserAndEndsIdle)
+{
+    LoadFrames(3);
+    const SequenceFailure& row = GetParam();
+    std::filesystem::remove(PathOf("turning.ild"));
+    if (row.bytes)
+        Write("turning.ild", row.bytes());
+    Press();
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_NE(window.messages[0].prompt.find(row.reason), std::string::npos)
+        << window.messages[0].prompt;
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, SequencePreviewFailure,
+    ::testing::Values(
+        SequenceFailure{"gone", nullptr, "cannot be opened"},
+        SequenceFailure{"cut",
+                        [] {
+                            IldaBytes bytes;
+                            return TurningFrame(bytes, 0, 3);
+                        },
+                        "ends in frame 2, before the 3 frames"},
+        SequenceFailure{"too_many_points",
+                        [] {
+                            IldaBytes bytes;
+                            TurningFrame(bytes, 0, 2).Header(0, 32001, 1, 2);
+                            for (int j = 0; j < 32001; ++j)
+                                bytes.Point3D(1, 2, 3);
+                            return bytes;
+                        },
+                        "frame 2 has more than 32000 points"}),
+    [](const ::testing::TestParamInfo<SequenceFailure>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace orbivane
