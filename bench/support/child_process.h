@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orbivane::bench {
+
+struct ChildRun {
+    int exitCode = -1;  // -1 when the child did not exit normally
+    double seconds = 0;
+    long maxRssKiB = 0;  // peak resident memory of this child alone
+};
+
+// Runs program with arguments (argv[0] is program itself) and waits for it, timing from
+// just before the start to just after the end. extraEnvironment entries ("NAME=value") are
+// added to this process's environment for the child. Throws std::runtime_error when the
+// program cannot be started.
+ChildRun RunChild(const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& extraEnvironment = {});
+
+}  // namespace orbivane::bench

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ilda/window_port.h"
+
+namespace orbivane::bench {
+
+// A window that does nothing and answers the dialogs with fixed paths, so that a benchmark
+// times the commands' own work.
+class QuietWindow : public WindowPort {
+public:
+    QuietWindow(std::string openPath, std::string savePath)
+        : openPath_(std::move(openPath)), savePath_(std::move(savePath))
+    {
+    }
+
+    void PumpEvents() override {}
+    void SetCaption(Control, const std::string&) override {}
+    void SetEnabled(Control, bool) override {}
+    void ClearPreview() override {}
+    void DrawLine(int, int, int, int) override {}
+    void ShowMessage(const std::string&, const std::string&) override {}
+    std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
+    std::optional<std::string> AskSaveFileName(const FileFilter&) override { return savePath_; }
+    void Pause(int32_t) override {}
+
+private:
+    std::string openPath_;
+    std::string savePath_;
+};
+
+}  // namespace orbivane::bench
