@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "export/save.h"
+#include "ilda/codec.h"
+#include "rotation/projection.h"
+#include "support/tool_fixture.h"
+
+namespace orbivane {
+namespace {
+
+using testing::IldaBytes;
+using Bytes = std::vector<uint8_t>;
+
+struct Section {
+    int pointCount;
+    int frameNumber;
+    int frameTotal;
+    Bytes header;
+    Bytes records;
+};
+
+int Number16(const Bytes& bytes, size_t at)
+{
+    return bytes[at] * 256 + bytes[at + 1];
+}
+
+// The sections of an output file, its end section included.
+std::vector<Section> Sections(const Bytes& file)
+{
+    std::vector<Section> sections;
+    size_t at = 0;
+    while (at + 32 <= file.size()) {
+        Section section;
+        section.header.assign(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + 32));
+        section.pointCount = Number16(file, at + 24);
+        section.frameNumber = Number16(file, at + 26);
+        section.frameTotal = Number16(file, at + 28);
+        at += 32;
+        const size_t end = at + 8 * static_cast<size_t>(section.pointCount);
+        section.records.assign(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(std::min(end, file.size())));
+        at = end;
+        sections.push_back(section);
+    }
+    return sections;
+}
+
+// The record bytes of the frame in the store turned by angle, as the writer must give them.
+Bytes RecordsAt(const FrameStore& loaded, float angle, uint8_t direction)
+{
+    auto store = std::make_unique<FrameStore>(loaded);
+    Bytes records;
+    for (int j = 1; j <= store->PointCount; ++j) {
+        ProjectPoint(*store, j, angle, direction);
+        int16_t x = store->ScreenX[j];
+        int16_t y = store->ScreenY[j];
+        const bool inside = x >= 1 && x <= 254 && y >= 1 && y <= 254;
+        x = std::clamp<int16_t>(x, 1, 254);
+        y = std::clamp<int16_t>(y, 1, 254);
+        const uint8_t status = inside ? store->PointStatus[j] : 64;
+        records.insert(records.end(), {ConvertValueSave(x), 0, ConvertValueSave(static_cast<int16_t>(255 - y)), 0, 0, 0,
+                                       status, store->PointColor[j]});
+    }
+    return records;
+}
+
+const Bytes kEndSection = {0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 0, 'E', 'n', 'd', ' ', 'O', 'f', ' ', 'F',
+                           'i', 'l', 'e', ' ', ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
+
+IldaBytes& FrameOf(IldaBytes& bytes, uint16_t points, uint16_t number, uint16_t total, uint8_t seed)
+{
+    bytes.Header(0, points, number, total);
+    for (uint16_t j = 0; j < points; ++j)
+        bytes.Point3D(static_cast<uint8_t>(seed + 37 * j), static_cast<uint8_t>(seed * 3 + 11 * j),
+                      static_cast<uint8_t>(seed + 101 * j), static_cast<uint8_t>(j % 3 == 0 ? 0 : 64 * (j % 4)),
+                      static_cast<uint8_t>(j));
+    return bytes;
+}
+
+class Export : public testing::ToolFixture {
+protected:
+    void LoadFrames(uint16_t frames, uint16_t points)
+    {
+        IldaBytes bytes;
+        for (uint16_t i = 0; i < frames; ++i)
+            FrameOf(bytes, points, i, frames, static_cast<uint8_t>(i * 7 + 1));
+        inputPath = Write("input.ild", bytes.EndSection());
+        ASSERT_TRUE(Open(inputPath));
+    }
+
+    SaveResult Save(const std::optional<std::string>& answer)
+    {
+        window.saveAnswers.push_back(answer);
+        return SaveCommand(*state);
+    }
+
+    std::vector<Section> Saved(const std::string& name = "out.ild")
+    {
+        EXPECT_EQ(Save(PathOf(name)), SaveResult::Written);
+        EXPECT_TRUE(window.messages.empty());
+        return Sections(testing::ReadAll(PathOf(name)));
+    }
+
+    void ExpectFailedWith(const std::string& reason, const std::vector<std::string>& leftInFolder)
+    {
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_NE(window.messages[0].prompt.find(reason), std::string::npos) << window.messages[0].prompt;
+        EXPECT_EQ(FolderEntries(), leftInFolder);
+        EXPECT_TRUE(window.Takes(Control::cmdSave));
+        EXPECT_FALSE(state->files.IsOpen(1) || state->files.IsOpen(2));
+    }
+
+    std::string inputPath;
+};
+
+TEST_F(Export, LeftTwoHundredFramesOfThreeHundredPoints)
+{
+    LoadFrames(1, 300);
+    state->settings.Direction = kLeft;
+    const auto file = testing::ReadAll((Saved(), PathOf("out.ild")));
+    EXPECT_EQ(file.size(), 486432u);
+    const auto sections = Sections(file);
+    ASSERT_EQ(sections.size(), 201u);
+    for (int k = 0; k < 200; ++k) {
+        EXPECT_EQ(sections[k].frameNumber, k);
+        EXPECT_EQ(sections[k].frameTotal, 200);
+        EXPECT_EQ(sections[k].pointCount, 300);
+    }
+    EXPECT_EQ(sections[200].header, kEndSection);
+    EXPECT_EQ(window.Caption(Control::Label10), "200");
+}
+
+TEST_F(Export, RightTenFramesTurnByExactlyMinus36PerFrame)
+{
+    LoadFrames(1, 40);
+    state->settings.FrameCount = 10;
+    const auto sections = Saved();
+    ASSERT_EQ(sections.size(), 11u);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(sections[k - 1].records, RecordsAt(state->store, -36.0f * static_cast<float>(k), kRight)) << k;
+    EXPECT_EQ(window.captions[Control::Label10], (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+}
+
+TEST_F(Export, ManyRevolutionsMakeFullTurns)
+{
+    LoadFrames(1, 20);
+    state->settings.FrameCount = 10;
+    for (uint8_t revolutions : {92, 255}) {
+        state->settings.Revolutions = revolutions;
+        state->settings.Direction = kUp;
+        const auto sections = Saved();
+        ASSERT_EQ(sections.size(), 11u) << int(revolutions);
+        const float step = static_cast<float>(revolutions) * 36.0f;
+        EXPECT_EQ(sections[0].records, RecordsAt(state->store, step, kUp));
+        EXPECT_EQ(sections[9].records, RecordsAt(state->store, 10 * step, kUp));
+    }
+}
+
+TEST_F(Export, TheWindowIsDisabledWhileItRunsAndASecondExportStartsAgainAtZero)
+{
+    LoadFrames(1, 30);
+    state->settings.FrameCount = 20;
+    window.OnEveryPump([this] { EXPECT_FALSE(window.IsEnabled(Control::Form1)); });
+    const auto first = testing::ReadAll((Saved("first.ild"), PathOf("first.ild")));
+    const auto second = testing::ReadAll((Saved("second.ild"), PathOf("second.ild")));
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(window.IsEnabled(Control::Form1));
+}
+
+TEST_F(Export, AnEmptyStoreWritesHeadersAlone)
+{
+    IldaBytes bytes;
+    ASSERT_TRUE(Load("empty.ild", bytes.Header(0, 0, 0, 1)));
+    state->settings.FrameCount = 10;
+    EXPECT_EQ(testing::ReadAll((Saved(), PathOf("out.ild"))).size(), 10u * 32 + 32);
+    EXPECT_TRUE(window.picture.empty());
+}
+
+TEST_F(Export, ACancelTouchesNoFile)
+{
+    LoadFrames(1, 5);
+    window.captions[Control::Label10] = {"before"};
+    const auto picture = window.picture;
+    EXPECT_EQ(Save(std::nullopt), SaveResult::Cancelled);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"input.ild"}));
+    EXPECT_EQ(window.Caption(Control::Label10), "before");
+    EXPECT_EQ(window.picture, picture);
+    EXPECT_TRUE(window.IsEnabled(Control::Form1));
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(Export, ALongerExistingFileIsReplacedWhole)
+{
+    LoadFrames(1, 5);
+    state->settings.FrameCount = 10;
+    const Bytes old(100000, 0xAB);
+    IldaBytes filler;
+    for (uint8_t b : old)
+        filler.Bytes({b});
+    Write("out.ild", filler);
+    const auto sections = Saved();
+    EXPECT_EQ(testing::ReadAll(PathOf("out.ild")).size(), 10u * (32 + 8 * 5) + 32);
+    EXPECT_EQ(sections.back().header, kEndSection);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"input.ild", "out.ild"}));
+}
+
+// Writes fail with EFBIG past the limit, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(Export, AFailingWriteLeavesNoFileAndTellsTheUser)
+{
+    LoadFrames(1, 300);
+    {
+        FileSizeLimit limit(100000);
+        EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
+    }
+    ExpectFailedWith("Cannot save \"" + PathOf("out.ild") + "\": write error", {"input.ild"});
+}
+
+TEST_F(Export, AFailingWriteLeavesAnExistingFileAsItWas)
+{
+    LoadFrames(1, 300);
+    IldaBytes old;
+    Write("out.ild", old.Text("old bytes"));
+    {
+        FileSizeLimit limit(100000);
+        EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
+    }
+    ExpectFailedWith("write error", {"input.ild", "out.ild"});
+    EXPECT_EQ(testing::ReadAll(PathOf("out.ild")), (Bytes{'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+}
+
+TEST_F(Export, AFolderThatDoesNotExistCannotBeWritten)
+{
+    LoadFrames(1, 3);
+    EXPECT_EQ(Save(PathOf("nowhere/out.ild")), SaveResult::Failed);
+    ExpectFailedWith("cannot be written", {"input.ild"});
+}
+
+// The sequence export walks the input file again.
+
+class SequenceExport : public Export {
+protected:
+    void SetUp() override
+    {
+        Export::SetUp();
+        state->settings.SourceMode = kSequence;
+    }
+
+    // A frame of FrameOf as the store holds it after a load.
+    std::unique_ptr<FrameStore> StoreOf(uint16_t points, uint8_t seed)
+    {
+        IldaBytes bytes;
+        FrameOf(bytes, points, 0, 1, seed);
+        testing::ScriptedWindow other;
+        ToolState single(other);
+        other.openAnswers.push_back(Write("single.ild", bytes));
+        EXPECT_TRUE(OpenCommand(single));
+        std::filesystem::remove(PathOf("single.ild"));
+        return std::make_unique<FrameStore>(single.store);
+    }
+
+    // The frames that LoadFrames wrote, as the store holds each of them.
+    std::vector<std::unique_ptr<FrameStore>> InputFrames(uint16_t frames, uint16_t points)
+    {
+        std::vector<std::unique_ptr<FrameStore>> stores;
+        for (uint16_t i = 0; i < frames; ++i)
+            stores.push_back(StoreOf(points, static_cast<uint8_t>(i * 7 + 1)));
+        return stores;
+    }
+};
+
+TEST_F(SequenceExport, RightOneRevolutionOfFourFrames)
+{
+    LoadFrames(4, 25);
+    state->settings.FrameCount = 500;  // never read here
+    const size_t counted = window.captions[Control::Label9].size();
+    const auto sections = Saved();
+    ASSERT_EQ(sections.size(), 5u);
+    const auto inputs = InputFrames(4, 25);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sections[i].frameNumber, i);
+        EXPECT_EQ(sections[i].frameTotal, 4);
+        EXPECT_EQ(sections[i].records, RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight)) << i;
+    }
+    EXPECT_EQ(sections[4].header, kEndSection);
+    EXPECT_EQ(std::vector<std::string>(window.captions[Control::Label9].begin() + static_cast<long>(counted),
+                                       window.captions[Control::Label9].end()),
+              (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(window.captions[Control::Label10], (std::vector<std::string>{" 1/ 4", " 2/ 4", " 3/ 4", " 4/ 4"}));
+}
+
+TEST_F(SequenceExport, AFrameTotalOfZeroGivesOneSection)
+{
+    IldaBytes bytes;
+    ASSERT_TRUE(Load("zero.ild", FrameOf(bytes, 3, 0, 0, 5)));
+    const auto sections = Saved();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].frameNumber, 0);
+    EXPECT_EQ(sections[0].frameTotal, 1);
+    EXPECT_EQ(window.Caption(Control::Label10), " 1/ 1");
+}
+
+TEST_F(SequenceExport, ASectionWithoutPointsRepeatsTheFrameBeforeOneStepFurther)
+{
+    IldaBytes bytes;
+    FrameOf(bytes, 6, 0, 3, 9).Header(0, 0, 1, 3);
+    FrameOf(bytes, 2, 2, 3, 40);
+    ASSERT_TRUE(Load("gap.ild", bytes.EndSection()));
+    state->settings.Direction = kLeft;
+    const auto sections = Saved();
+    ASSERT_EQ(sections.size(), 4u);
+    EXPECT_EQ(sections[1].pointCount, 6);
+    EXPECT_EQ(sections[1].records, RecordsAt(*StoreOf(6, 9), 240.0f, kLeft));
+    EXPECT_EQ(sections[2].pointCount, 2);
+}
+
+TEST_F(SequenceExport, NinetyTwoRevolutionsWork)
+{
+    LoadFrames(4, 8);
+    state->settings.Revolutions = 92;
+    const auto sections = Saved();
+    const auto inputs = InputFrames(4, 8);
+    ASSERT_EQ(sections.size(), 5u);
+    EXPECT_EQ(sections[3].records, RecordsAt(*inputs[3], -33120.0f, kRight));
+}
+
+TEST_F(SequenceExport, ExportingOntoTheInputFileGivesTheRightFile)
+{
+    LoadFrames(5, 30);
+    const auto elsewhere = testing::ReadAll((Saved("copy.ild"), PathOf("copy.ild")));
+    EXPECT_EQ(Save(inputPath), SaveResult::Written);
+    EXPECT_EQ(testing::ReadAll(inputPath), elsewhere);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.ild", "input.ild"}));
+}
+
+TEST_F(SequenceExport, ARefusedInputShowsItsMessageAndNoDialog)
+{
+    LoadFrames(2, 3);
+    for (const auto& [code, text] : {std::pair{2, "Das scheint eine ILDA Farbtabelle zu sein!"},
+                                     std::pair{4, "only ILDA formats 0 and 1"}}) {
+        window.messages.clear();
+        IldaBytes bytes;
+        Write("input.ild", bytes.Header(static_cast<uint8_t>(code), 1, 0, 1).Bytes({1, 2, 3, 4}));
+        EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Refused);
+        window.saveAnswers.clear();
+        ExpectFailedWith(text, {"input.ild"});
+        EXPECT_TRUE(window.filters.size() == 1);  // the open dialog of the load alone
+    }
+}
+
+TEST_F(SequenceExport, AnInputThatCannotBeOpenedAnyMoreShowsAMessageAndNoDialog)
+{
+    LoadFrames(2, 3);
+    std::filesystem::remove(inputPath);
+    EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
+    ExpectFailedWith("cannot be opened", {});
+    EXPECT_EQ(window.filters.size(), 1u);
+}
+
+TEST_F(SequenceExport, AFrameTotalOf32768OrMoreShowsAMessageAndNoDialog)
+{
+    LoadFrames(2, 3);
+    IldaBytes bytes;
+    Write("input.ild", FrameOf(bytes, 1, 0, 0x8000, 1));
+    EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
+    ExpectFailedWith("frame total is 32768 or more", {"input.ild"});
+    EXPECT_EQ(window.filters.size(), 1u);
+}
+
+TEST_F(SequenceExport, ACancelCreatesNoFile)
+{
+    LoadFrames(2, 3);
+    EXPECT_EQ(Save(std::nullopt), SaveResult::Cancelled);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"input.ild"}));
+    EXPECT_FALSE(state->files.IsOpen(FileTable::kInput));
+    EXPECT_TRUE(window.IsEnabled(Control::Form1));
+}
+
+TEST_F(SequenceExport, ADamagedSectionFailsWithAMessageAndLeavesNoFile)
+{
+    LoadFrames(2, 3);
+    IldaBytes bytes;
+    FrameOf(bytes, 3, 0, 2, 1).Header(0, 32001, 1, 2);
+    for (int j = 0; j < 32001; ++j)
+        bytes.Point3D(1, 2, 3);
+    Write("input.ild", bytes);
+    EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
+    ExpectFailedWith("frame 2 has more than 32000 points", {"input.ild"});
+}
+
+TEST_F(SequenceExport, AnInputCutShortFailsWithAMessageAndLeavesNoFile)
+{
+    LoadFrames(3, 3);
+    IldaBytes bytes;
+    Write("input.ild", FrameOf(bytes, 3, 0, 3, 1));
+    EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
+    ExpectFailedWith("ends in frame 2, before the 3 frames", {"input.ild"});
+}
+
+}  // namespace
+}  // namespace orbivane
