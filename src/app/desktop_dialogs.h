@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFileDialog>
+
+#include "app/dialogs.h"
+
+namespace orbivane {
+
+// The dialogs of the desktop: QFileDialog and QMessageBox.
+class DesktopDialogs : public Dialogs {
+public:
+    std::optional<QString> openFileName(QWidget* parent, const QString& filter) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& filter) override;
+    void showMessage(QWidget* parent, const QString& prompt, const QString& title) override;
+
+private:
+    static std::optional<QString> askFileName(QWidget* parent, const QString& filter,
+                                              QFileDialog::AcceptMode mode);
+};
+
+}  // namespace orbivane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+class QWidget;
+
+namespace orbivane {
+
+// The modal questions the window asks: the two file dialogs and the message box. Tests
+// answer them with a fake so that no real dialog opens.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The chosen path, or nothing when the user cancelled. filter is a Qt filter string.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& filter) = 0;
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& filter) = 0;
+
+    // A message with an OK button alone and no icon; returns when the user has closed it.
+    virtual void showMessage(QWidget* parent, const QString& prompt, const QString& title) = 0;
+};
+
+}  // namespace orbivane

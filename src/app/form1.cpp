@@ -1,0 +1,330 @@
+#include "app/form1.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/dialogs.h"
+#include "app/preview_area.h"
+#include "app/settings.h"
+#include "export/save.h"
+#include "ilda/open_command.h"
+#include "rotation/preview.h"
+
+namespace orbivane {
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr QSize kClientSize{567, 291};
+
+QFont OpenButtonFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(13.5);
+    font.setBold(true);
+    return font;
+}
+
+QString FilterText(const FileFilter& filter)
+{
+    return QString::fromStdString(filter.description + " (" + filter.pattern + ")");
+}
+
+std::optional<std::string> ToPath(const std::optional<QString>& answer)
+{
+    if (!answer)
+        return std::nullopt;
+    return answer->toStdString();
+}
+
+}  // namespace
+
+Form1::Form1(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, kWindowFlags), dialogs_(dialogs), state_(std::make_unique<ToolState>(*this))
+{
+    setWindowTitle(QString::fromUtf8(kToolTitle));
+    setFixedSize(kClientSize);
+    buildControls();
+    setTabOrderOfControls();
+    connectControls();
+    loadDefaults();
+}
+
+// Controls in tab order; positions in pixels, those of the source buttons within Frame1.
+void Form1::buildControls()
+{
+    picPreview_ = new PreviewArea(this);
+    picPreview_->setObjectName(QStringLiteral("picPreview"));
+    picPreview_->move(8, 8);
+    label1_ = addBoxedLabel("Label1", {280, 32, 241, 33}, Qt::AlignLeft | Qt::AlignTop);
+    label1_->setText(QStringLiteral("File not selected"));
+    label1_->setWordWrap(true);
+    addLabel("Label2", {280, 8, 49, 17}, QStringLiteral("Input:"));
+    cmdOpen_ = addButton("cmdOpen", {528, 32, 33, 33}, QStringLiteral("..."));
+    cmdOpen_->setFont(OpenButtonFont());
+    addLabel("Label3", {320, 160, 49, 17}, QStringLiteral("Frames:"));
+    label4_ = addBoxedLabel("Label4", {320, 184, 49, 17}, Qt::AlignCenter);
+    command1_[0] = addButton("Command1_0", {376, 176, 17, 17}, QStringLiteral("+"));
+    command1_[1] = addButton("Command1_1", {376, 192, 17, 17}, QStringLiteral("__"));
+    cmdPreview_ = addButton("cmdPreview", {320, 224, 65, 25}, QStringLiteral("Preview"));
+    cmdSave_ = addButton("cmdSave", {472, 224, 65, 25}, QStringLiteral("Save"));
+    label10_ = addBoxedLabel("Label10", {320, 256, 73, 17}, Qt::AlignCenter);
+    addLabel("Label11", {440, 72, 57, 17}, QStringLiteral("Direction:"));
+    option1Group_ = new QButtonGroup(this);
+    option1_[0] = addDirection(0, {464, 112, 57, 17}, QStringLiteral(" Right"));
+    option1_[1] = addDirection(1, {408, 112, 57, 17}, QStringLiteral("Left"));
+    label9_ = addLabel("Label9", {416, 8, 41, 17}, QString());
+    addLabel("Label12", {440, 160, 65, 17}, QStringLiteral("Revolutions:"));
+    label13_ = addBoxedLabel("Label13", {440, 184, 49, 17}, Qt::AlignCenter);
+    command4_[0] = addButton("Command4_0", {496, 176, 17, 17}, QStringLiteral("+"));
+    command4_[1] = addButton("Command4_1", {496, 192, 17, 17}, QStringLiteral("__"));
+    auto* frame1 = new QGroupBox(QStringLiteral("Source"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(288, 72, 105, 57);
+    option2Group_ = new QButtonGroup(this);
+    option2_[0] = addSource(frame1, 0, {8, 16, 81, 17}, QStringLiteral("Last frame"));
+    option2_[1] = addSource(frame1, 1, {8, 32, 81, 17}, QStringLiteral("Sequence"));
+    option1_[2] = addDirection(2, {440, 129, 57, 17}, QStringLiteral("Down"));
+    option1_[3] = addDirection(3, {440, 95, 57, 17}, QStringLiteral("Up"));
+}
+
+QLabel* Form1::addLabel(const char* name, const QRect& geometry, const QString& caption)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* Form1::addBoxedLabel(const char* name, const QRect& geometry, Qt::Alignment alignment)
+{
+    QLabel* label = addLabel(name, geometry, QString());
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAlignment(alignment);
+    return label;
+}
+
+QPushButton* Form1::addButton(const char* name, const QRect& geometry, const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+// The direction buttons are one exclusive group of push buttons that stay down while
+// selected; a press of any mouse button on one is seen before its click.
+QPushButton* Form1::addDirection(int index, const QRect& geometry, const QString& caption)
+{
+    QPushButton* button = addButton(qPrintable(QStringLiteral("Option1_%1").arg(index)),
+                                    geometry, caption);
+    button->setCheckable(true);
+    option1Group_->addButton(button, index);
+    button->installEventFilter(this);
+    return button;
+}
+
+QRadioButton* Form1::addSource(QWidget* frame, int index, const QRect& geometry,
+                               const QString& caption)
+{
+    auto* button = new QRadioButton(caption, frame);
+    button->setObjectName(QStringLiteral("Option2_%1").arg(index));
+    button->setGeometry(geometry);
+    option2Group_->addButton(button, index);
+    return button;
+}
+
+void Form1::setTabOrderOfControls()
+{
+    const std::array<QWidget*, 13> order{
+        cmdOpen_,     command1_[0], command1_[1], cmdPreview_, cmdSave_,
+        option1_[0],  option1_[1],  command4_[0], command4_[1], option2_[0],
+        option2_[1],  option1_[2],  option1_[3]};
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::connectControls()
+{
+    connect(cmdOpen_, &QPushButton::clicked, this, &Form1::openFile);
+    connect(cmdPreview_, &QPushButton::clicked, this, &Form1::togglePreview);
+    connect(cmdSave_, &QPushButton::clicked, this, &Form1::save);
+    for (int i = 0; i < 2; ++i) {
+        connect(command1_[i], &QPushButton::clicked, this, [this, i] { stepFrameCount(i); });
+        connect(command4_[i], &QPushButton::clicked, this, [this, i] { stepRevolutions(i); });
+    }
+    connect(option1Group_, &QButtonGroup::idClicked, this, &Form1::setDirection);
+    connect(option2Group_, &QButtonGroup::idClicked, this, &Form1::setSourceMode);
+}
+
+void Form1::loadDefaults()
+{
+    Settings& settings = state_->settings;
+    settings.FrameCount = 200;
+    settings.SourceMode = kLastFrame;
+    settings.Direction = kRight;
+    settings.Revolutions = 1;
+    label4_->setNum(settings.FrameCount);
+    state_->SetCaption(Control::Label9, "");
+    state_->SetCaption(Control::Label10, "");
+    label13_->setNum(settings.Revolutions);
+    option1_[0]->setChecked(true);
+    option2_[0]->setChecked(true);
+    state_->SetEnabled(Control::cmdPreview, false);
+    state_->SetEnabled(Control::cmdSave, false);
+}
+
+void Form1::stepFrameCount(int index)
+{
+    StepFrameCount(state_->settings, index);
+    label4_->setNum(state_->settings.FrameCount);
+}
+
+void Form1::stepRevolutions(int index)
+{
+    StepRevolutions(state_->settings, index);
+    label13_->setNum(state_->settings.Revolutions);
+}
+
+void Form1::pressDirection(QObject* watched)
+{
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    const int index = option1Group_->id(button);
+    // A disabled control takes no press, though its window still passes it the event.
+    if (index >= 0 && button->isEnabled())
+        setDirection(index);
+}
+
+void Form1::setDirection(int index)
+{
+    state_->settings.Direction = static_cast<uint8_t>(index);
+}
+
+void Form1::setSourceMode(int index)
+{
+    state_->settings.SourceMode = static_cast<uint8_t>(index);
+}
+
+void Form1::openFile()
+{
+    OpenCommand(*state_);
+}
+
+void Form1::togglePreview()
+{
+    ClickPreview(*state_);
+}
+
+void Form1::save()
+{
+    SaveCommand(*state_);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        pressDirection(watched);
+    return QWidget::eventFilter(watched, event);
+}
+
+// The close may come inside a load, preview or export; none of them may go on after it.
+void Form1::closeEvent(QCloseEvent* event)
+{
+    state_->files.CloseAll();
+    programEnd_();
+    event->accept();
+}
+
+void Form1::endProcess()
+{
+    std::_Exit(EXIT_SUCCESS);
+}
+
+QWidget* Form1::widget(Control control)
+{
+    switch (control) {
+    case Control::Form1:
+        return this;
+    case Control::cmdOpen:
+        return cmdOpen_;
+    case Control::cmdPreview:
+        return cmdPreview_;
+    case Control::cmdSave:
+        return cmdSave_;
+    case Control::Label1:
+        return label1_;
+    case Control::Label9:
+        return label9_;
+    case Control::Label10:
+        return label10_;
+    }
+    return this;
+}
+
+void Form1::PumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void Form1::SetCaption(Control control, const std::string& caption)
+{
+    const QString text = QString::fromStdString(caption);
+    QWidget* target = widget(control);
+    if (auto* label = qobject_cast<QLabel*>(target))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QPushButton*>(target))
+        button->setText(text);
+    else
+        setWindowTitle(text);
+}
+
+void Form1::SetEnabled(Control control, bool enabled)
+{
+    widget(control)->setEnabled(enabled);
+}
+
+void Form1::ClearPreview()
+{
+    picPreview_->clear();
+}
+
+void Form1::DrawLine(int x1, int y1, int x2, int y2)
+{
+    picPreview_->addLine(x1, y1, x2, y2);
+}
+
+void Form1::ShowMessage(const std::string& prompt, const std::string& title)
+{
+    dialogs_.showMessage(this, QString::fromStdString(prompt), QString::fromStdString(title));
+}
+
+std::optional<std::string> Form1::AskOpenFileName(const FileFilter& filter)
+{
+    return ToPath(dialogs_.openFileName(this, FilterText(filter)));
+}
+
+std::optional<std::string> Form1::AskSaveFileName(const FileFilter& filter)
+{
+    return ToPath(dialogs_.saveFileName(this, FilterText(filter)));
+}
+
+// A wait on the monotonic clock: no events are handled during it, as between two views.
+void Form1::Pause(int32_t counts)
+{
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                  std::chrono::nanoseconds(nanosecondsPerCount_ * counts));
+}
+
+}  // namespace orbivane

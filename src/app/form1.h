@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "ilda/tool_state.h"
+#include "ilda/window_port.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace orbivane {
+
+class Dialogs;
+class PreviewArea;
+
+// The tool's one window. It owns the state of the run, carries the controls that change
+// the settings, and is the window that the commands reach through WindowPort. Controls
+// are named as the commands know them; arrays as Command1_0, Option1_3 and so on.
+class Form1 : public QWidget, public WindowPort {
+    Q_OBJECT
+
+public:
+    explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    ToolState& state() { return *state_; }
+    const PreviewArea& preview() const { return *picPreview_; }
+
+    // How long one count of a preview's pause lasts: 50 ns unless set; 0 for no pause.
+    void setNanosecondsPerCount(int64_t nanoseconds) { nanosecondsPerCount_ = nanoseconds; }
+
+    // What closing the window does once every file is closed. The default ends the process
+    // at once; a replacement must not let a command that runs below the close go on.
+    void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
+
+    void PumpEvents() override;
+    void SetCaption(Control control, const std::string& caption) override;
+    void SetEnabled(Control control, bool enabled) override;
+    void ClearPreview() override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void ShowMessage(const std::string& prompt, const std::string& title) override;
+    std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
+    std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
+    void Pause(int32_t counts) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static void endProcess();
+
+    void buildControls();
+    QLabel* addLabel(const char* name, const QRect& geometry, const QString& caption);
+    QLabel* addBoxedLabel(const char* name, const QRect& geometry, Qt::Alignment alignment);
+    QPushButton* addButton(const char* name, const QRect& geometry, const QString& caption);
+    QPushButton* addDirection(int index, const QRect& geometry, const QString& caption);
+    QRadioButton* addSource(QWidget* frame, int index, const QRect& geometry,
+                            const QString& caption);
+    void setTabOrderOfControls();
+    void connectControls();
+    void loadDefaults();
+
+    void stepFrameCount(int index);
+    void stepRevolutions(int index);
+    void pressDirection(QObject* watched);
+    void setDirection(int index);
+    void setSourceMode(int index);
+    void openFile();
+    void togglePreview();
+    void save();
+
+    QWidget* widget(Control control);
+
+    Dialogs& dialogs_;
+    std::unique_ptr<ToolState> state_;
+    int64_t nanosecondsPerCount_ = 50;
+    std::function<void()> programEnd_ = &Form1::endProcess;
+
+    PreviewArea* picPreview_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QLabel* label9_ = nullptr;
+    QLabel* label10_ = nullptr;
+    QLabel* label13_ = nullptr;
+    QPushButton* cmdOpen_ = nullptr;
+    QPushButton* cmdPreview_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    std::array<QPushButton*, 2> command1_{};
+    std::array<QPushButton*, 2> command4_{};
+    std::array<QPushButton*, 4> option1_{};
+    std::array<QRadioButton*, 2> option2_{};
+    QButtonGroup* option1Group_ = nullptr;
+    QButtonGroup* option2Group_ = nullptr;
+};
+
+}  // namespace orbivane

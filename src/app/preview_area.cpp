@@ -1,0 +1,74 @@
+#include "app/preview_area.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+namespace orbivane {
+
+namespace {
+
+// No more paints than a screen shows, and painting no more than a tenth of the time, so
+// that an export drawing 32000-point views is not held back by rasterising them.
+constexpr qint64 kShortestGapNanoseconds = 16'000'000;
+constexpr qint64 kRestPerPaintTime = 10;
+constexpr QColor kLineColour{0, 255, 0};
+
+}  // namespace
+
+PreviewArea::PreviewArea(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setFixedSize(kSide, kSide);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    repaintTimer_.setSingleShot(true);
+    connect(&repaintTimer_, &QTimer::timeout, this, qOverload<>(&PreviewArea::update));
+}
+
+void PreviewArea::clear()
+{
+    lines_.clear();
+    scheduleRepaint();
+}
+
+void PreviewArea::addLine(int x1, int y1, int x2, int y2)
+{
+    lines_.emplace_back(x1, y1, x2, y2);
+    scheduleRepaint();
+}
+
+void PreviewArea::scheduleRepaint()
+{
+    if (!repaintTimer_.isActive())
+        repaintTimer_.start(millisecondsToNextPaint());
+}
+
+int PreviewArea::millisecondsToNextPaint() const
+{
+    if (!sinceLastPaint_.isValid())
+        return 0;
+    const qint64 gap = std::max(kShortestGapNanoseconds, kRestPerPaintTime * lastPaintNanoseconds_);
+    const qint64 left = gap - sinceLastPaint_.nsecsElapsed();
+    return left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
+}
+
+void PreviewArea::paintEvent(QPaintEvent*)
+{
+    QElapsedTimer paintTime;
+    paintTime.start();
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.fillRect(inside, Qt::black);
+    painter.save();
+    painter.setClipRect(inside);
+    painter.translate(inside.topLeft());
+    painter.setPen(kLineColour);
+    painter.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    painter.restore();
+    drawFrame(&painter);
+    lastPaintNanoseconds_ = paintTime.nsecsElapsed();
+    sinceLastPaint_.start();
+}
+
+}  // namespace orbivane
