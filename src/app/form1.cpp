@@ -27,6 +27,15 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 constexpr QSize kClientSize{567, 291};
 
+// The fonts the layout was made for; the platform substitutes what it has. The common
+// substitutes are wider, and a slight narrowing keeps "Revolutions:" within its label.
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStretch(92);
+    return font;
+}
+
 QFont OpenButtonFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -54,6 +63,7 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
 {
     setWindowTitle(QString::fromUtf8(kToolTitle));
     setFixedSize(kClientSize);
+    setFont(WindowFont());
     buildControls();
     setTabOrderOfControls();
     connectControls();
