@@ -1,0 +1,51 @@
+#pragma once
+
+// Dialogs answered from a script, so that no modal dialog opens in a test.
+
+#include <optional>
+#include <utility>
+
+#include <QList>
+#include <QStringList>
+
+#include "app/dialogs.h"
+
+namespace orbivane::testing {
+
+class FakeDialogs : public Dialogs {
+public:
+    using Message = std::pair<QString, QString>;  // prompt, title
+
+    std::optional<QString> openFileName(QWidget*, const QString& filter) override
+    {
+        return Answer(openAnswers, filter);
+    }
+
+    std::optional<QString> saveFileName(QWidget*, const QString& filter) override
+    {
+        return Answer(saveAnswers, filter);
+    }
+
+    void showMessage(QWidget*, const QString& prompt, const QString& title) override
+    {
+        messages.append({prompt, title});
+    }
+
+    // What the dialogs answer, in order; when none is left the user cancels.
+    QList<QString> openAnswers;
+    QList<QString> saveAnswers;
+
+    QStringList filters;
+    QList<Message> messages;
+
+private:
+    std::optional<QString> Answer(QList<QString>& answers, const QString& filter)
+    {
+        filters.append(filter);
+        if (answers.isEmpty())
+            return std::nullopt;
+        return answers.takeFirst();
+    }
+};
+
+}  // namespace orbivane::testing

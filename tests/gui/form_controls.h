@@ -1,0 +1,45 @@
+#pragma once
+
+// Finding the window's controls by name and reading what they show.
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+namespace orbivane::testing {
+
+template <typename T = QWidget>
+T* Find(const QWidget& form, const QString& name)
+{
+    T* control = form.findChild<T*>(name);
+    if (control == nullptr)
+        qFatal("the window has no control %s", qPrintable(name));
+    return control;
+}
+
+inline QString Caption(const QWidget& form, const QString& name)
+{
+    const QWidget* control = Find(form, name);
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->title();
+    qFatal("control %s has no caption", qPrintable(name));
+}
+
+inline bool IsEnabled(const QWidget& form, const QString& name)
+{
+    return Find(form, name)->isEnabled();
+}
+
+inline void Click(const QWidget& form, const QString& name, int times = 1)
+{
+    QWidget* control = Find(form, name);
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(control, Qt::LeftButton);
+}
+
+}  // namespace orbivane::testing
