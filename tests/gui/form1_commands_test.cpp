@@ -1,0 +1,278 @@
+// The window's commands: open, preview and save, driven by clicks with faked dialogs.
+
+#include <memory>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/form1.h"
+#include "app/preview_area.h"
+#include "fake_dialogs.h"
+#include "form_controls.h"
+#include "support/ilda_bytes.h"
+
+using orbivane::Form1;
+using orbivane::testing::Caption;
+using orbivane::testing::Click;
+using orbivane::testing::FakeDialogs;
+using orbivane::testing::IldaBytes;
+using orbivane::testing::IsEnabled;
+
+namespace {
+
+// Two frames; the last has three points, the middle one blanked, so it is drawn with two
+// lines, the first from the end of frame 1.
+IldaBytes TwoFrames()
+{
+    IldaBytes file;
+    file.Header(0, 2, 0, 2).Point3D(0x10, 0x20, 0x00).Point3D(0xF0, 0x30, 0x10);
+    file.Header(0, 3, 1, 2).Point3D(0x40, 0x40, 0x00).Point3D(0xC0, 0x40, 0x00, 64);
+    file.Point3D(0xC0, 0xC0, 0x40);
+    return file.EndSection();
+}
+
+// Frames of different sizes whose points reach the corners of the space, so that turning
+// them needs clamping.
+IldaBytes ThreeFramesToTurn()
+{
+    IldaBytes file;
+    file.Header(0, 2, 0, 3).Point3D(0x80, 0x80, 0x80).Point3D(0x7F, 0x7F, 0x7F);
+    file.Header(0, 3, 1, 3).Point3D(0x00, 0x00, 0x7F).Point3D(0x7F, 0x80, 0x00, 64);
+    file.Point3D(0x20, 0xE0, 0x80);
+    file.Header(0, 4, 2, 3).Point3D(0x7F, 0x7F, 0x80).Point3D(0x80, 0x00, 0x7F);
+    file.Point3D(0x40, 0x40, 0x40, 64).Point3D(0xC0, 0x30, 0x7F, 0, 7);
+    return file.EndSection();
+}
+
+QStringList RenderArguments(int direction, int source, int frames, int revolutions)
+{
+    const QStringList directions{"right", "left", "down", "up"};
+    return {"--direction", directions[direction], "--source", source == 0 ? "last" : "sequence",
+            "--frames",    QString::number(frames), "--revolutions", QString::number(revolutions)};
+}
+
+}  // namespace
+
+class Form1CommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cancelledOpenChangesNothing();
+    void loadShowsTheLastFrame();
+    void colourTablesAreRefused_data();
+    void colourTablesAreRefused();
+    void failedLoadKeepsTheFileBefore();
+    void previewTurnsUntilStopped_data();
+    void previewTurnsUntilStopped();
+    void saveWritesWhatTheBatchCommandWrites_data();
+    void saveWritesWhatTheBatchCommandWrites();
+
+private:
+    QString WriteInput(const QString& name, const IldaBytes& bytes);
+    void Open(const QString& path);
+    void ChooseSettings(int direction, int source, int frames, int revolutions);
+    bool CommandsIdle() const;
+
+    QTemporaryDir folder_;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<Form1> form_;
+};
+
+void Form1CommandsTest::init()
+{
+    dialogs_ = std::make_unique<FakeDialogs>();
+    form_ = std::make_unique<Form1>(*dialogs_);
+    form_->setNanosecondsPerCount(0);
+    form_->setProgramEnd([] { QFAIL("the window was closed"); });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void Form1CommandsTest::cleanup()
+{
+    form_.reset();
+    dialogs_.reset();
+}
+
+QString Form1CommandsTest::WriteInput(const QString& name, const IldaBytes& bytes)
+{
+    const QString path = folder_.filePath(name);
+    bytes.WriteTo(path.toStdString());
+    return path;
+}
+
+void Form1CommandsTest::Open(const QString& path)
+{
+    dialogs_->openAnswers.append(path);
+    Click(*form_, "cmdOpen");
+}
+
+void Form1CommandsTest::ChooseSettings(int direction, int source, int frames, int revolutions)
+{
+    Click(*form_, QString("Option1_%1").arg(direction));
+    Click(*form_, QString("Option2_%1").arg(source));
+    const int frameSteps = (frames - 200) / 10;
+    Click(*form_, frameSteps > 0 ? "Command1_0" : "Command1_1", std::abs(frameSteps));
+    Click(*form_, "Command4_0", revolutions - 1);
+}
+
+bool Form1CommandsTest::CommandsIdle() const
+{
+    return Caption(*form_, "cmdPreview") == "Preview" && IsEnabled(*form_, "cmdPreview") &&
+           IsEnabled(*form_, "cmdSave") && IsEnabled(*form_, "cmdOpen") && form_->isEnabled();
+}
+
+void Form1CommandsTest::cancelledOpenChangesNothing()
+{
+    Click(*form_, "cmdOpen");
+    QCOMPARE(dialogs_->filters, QStringList{".ild (*.ild)"});
+    QCOMPARE(Caption(*form_, "Label1"), "File not selected");
+    QVERIFY(!IsEnabled(*form_, "cmdPreview"));
+    QVERIFY(!IsEnabled(*form_, "cmdSave"));
+    QVERIFY(IsEnabled(*form_, "cmdOpen"));
+    QVERIFY(dialogs_->messages.isEmpty());
+}
+
+void Form1CommandsTest::loadShowsTheLastFrame()
+{
+    const QString path = WriteInput("two.ild", TwoFrames());
+    Open(path);
+    QCOMPARE(Caption(*form_, "Label1"), path);
+    QCOMPARE(Caption(*form_, "Label9"), "2");
+    QCOMPARE(form_->preview().lines().size(), 2u);
+    QVERIFY(CommandsIdle());
+    QVERIFY(dialogs_->messages.isEmpty());
+}
+
+void Form1CommandsTest::colourTablesAreRefused_data()
+{
+    QTest::addColumn<int>("formatCode");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("colour table") << 2 << "Das scheint eine ILDA Farbtabelle zu sein!";
+    QTest::newRow("true colour table") << 3 << "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!";
+}
+
+void Form1CommandsTest::colourTablesAreRefused()
+{
+    QFETCH(int, formatCode);
+    QFETCH(QString, prompt);
+    IldaBytes table;
+    table.Header(static_cast<uint8_t>(formatCode), 1, 0, 1).Bytes({255, 0, 0});
+    Open(WriteInput("table.ild", table));
+    QCOMPARE(dialogs_->messages, (QList<FakeDialogs::Message>{{prompt, "Uuuuups!"}}));
+    QCOMPARE(Caption(*form_, "Label1"), "File not selected");
+    QVERIFY(!IsEnabled(*form_, "cmdPreview"));
+    QVERIFY(!IsEnabled(*form_, "cmdSave"));
+    QVERIFY(IsEnabled(*form_, "cmdOpen"));
+}
+
+void Form1CommandsTest::failedLoadKeepsTheFileBefore()
+{
+    const QString good = WriteInput("two.ild", TwoFrames());
+    Open(good);
+    const std::vector<QLine> picture = form_->preview().lines();
+    IldaBytes cut;
+    cut.Header(0, 1, 0, 3).Point3D(1, 2, 3);  // announces three frames, holds one
+    const QString bad = WriteInput("cut.ild", cut);
+    Open(bad);
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages.first().first.contains(bad));
+    QCOMPARE(dialogs_->messages.first().second, "Orbivane tool");
+    QCOMPARE(Caption(*form_, "Label1"), good);
+    QCOMPARE(Caption(*form_, "Label9"), "2");
+    QVERIFY(form_->preview().lines() == picture);
+    QVERIFY(CommandsIdle());
+}
+
+void Form1CommandsTest::previewTurnsUntilStopped_data()
+{
+    QTest::addColumn<QString>("stopAt");
+    QTest::addColumn<QString>("progressAfter");
+    // The Stop click comes in the event pump that follows the progress text stopAt; that
+    // view still counts but is not drawn.
+    QTest::newRow("stopped") << " 3/ 10" << " 4/ 10";
+    QTest::newRow("runs to its end") << "" << " 10/ 10";
+}
+
+// Ten frames of one revolution: eleven views, each begun with an event pump in which the
+// timer looks at the window and, once, clicks Stop.
+void Form1CommandsTest::previewTurnsUntilStopped()
+{
+    QFETCH(QString, stopAt);
+    QFETCH(QString, progressAfter);
+    Open(WriteInput("two.ild", TwoFrames()));
+    const std::vector<QLine> loaded = form_->preview().lines();
+    ChooseSettings(1, 0, 10, 1);
+    bool sawRunning = false;
+    std::vector<QLine> pictureAtStop;
+    QTimer inPump;
+    connect(&inPump, &QTimer::timeout, this, [&] {
+        sawRunning = sawRunning || (Caption(*form_, "cmdPreview") == "Stop" &&
+                                    IsEnabled(*form_, "cmdPreview") &&
+                                    !IsEnabled(*form_, "cmdSave") && !IsEnabled(*form_, "cmdOpen"));
+        if (!stopAt.isEmpty() && Caption(*form_, "Label10") == stopAt) {
+            inPump.stop();
+            pictureAtStop = form_->preview().lines();
+            Click(*form_, "cmdPreview");
+        }
+    });
+    inPump.start(0);
+    Click(*form_, "cmdPreview");
+    inPump.stop();
+    QVERIFY(sawRunning);
+    QCOMPARE(Caption(*form_, "Label10"), progressAfter);
+    QVERIFY(CommandsIdle());
+    QVERIFY(!form_->preview().lines().empty());
+    QVERIFY(form_->preview().lines() != loaded);
+    if (!stopAt.isEmpty())
+        QVERIFY(form_->preview().lines() == pictureAtStop);
+}
+
+void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("revolutions");
+    QTest::newRow("last frame, right, defaults") << 0 << 0 << 200 << 1;
+    QTest::newRow("last frame, left, 30 frames, 2 revolutions") << 1 << 0 << 30 << 2;
+    QTest::newRow("sequence, down") << 2 << 1 << 200 << 1;
+    QTest::newRow("sequence, up, 3 revolutions") << 3 << 1 << 200 << 3;
+}
+
+void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
+{
+    QFETCH(int, direction);
+    QFETCH(int, source);
+    QFETCH(int, frames);
+    QFETCH(int, revolutions);
+    const QString input = WriteInput("three.ild", ThreeFramesToTurn());
+    Open(input);
+    ChooseSettings(direction, source, frames, revolutions);
+    const QString saved = folder_.filePath("saved.ild");
+    dialogs_->saveAnswers.append(saved);
+    bool disabledWhileSaving = false;
+    QTimer::singleShot(0, this, [&] { disabledWhileSaving = !form_->isEnabled(); });
+    Click(*form_, "cmdSave");
+    QVERIFY(disabledWhileSaving);
+    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(CommandsIdle());
+
+    const QString rendered = folder_.filePath("rendered.ild");
+    QProcess render;
+    render.start(ORBIVANE_RENDER,
+                 RenderArguments(direction, source, frames, revolutions) << input << rendered);
+    QVERIFY(render.waitForFinished());
+    QCOMPARE(render.exitCode(), 0);
+    const auto bytes = orbivane::testing::ReadAll(saved.toStdString());
+    QVERIFY(!bytes.empty());
+    QVERIFY(bytes == orbivane::testing::ReadAll(rendered.toStdString()));
+}
+
+QTEST_MAIN(Form1CommandsTest)
+#include "form1_commands_test.moc"
