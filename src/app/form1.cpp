@@ -108,16 +108,16 @@ void Form1::buildControls()
     option1_[3] = addDirection(3, {440, 95, 57, 17}, QStringLiteral("Up"));
 }
 
-QLabel* Form1::addLabel(const char* name, const QRect& geometry, const QString& caption)
+QLabel* Form1::addLabel(const QString& name, const QRect& geometry, const QString& caption)
 {
     auto* label = new QLabel(caption, this);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-QLabel* Form1::addBoxedLabel(const char* name, const QRect& geometry, Qt::Alignment alignment)
+QLabel* Form1::addBoxedLabel(const QString& name, const QRect& geometry, Qt::Alignment alignment)
 {
     QLabel* label = addLabel(name, geometry, QString());
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -126,10 +126,10 @@ QLabel* Form1::addBoxedLabel(const char* name, const QRect& geometry, Qt::Alignm
     return label;
 }
 
-QPushButton* Form1::addButton(const char* name, const QRect& geometry, const QString& caption)
+QPushButton* Form1::addButton(const QString& name, const QRect& geometry, const QString& caption)
 {
     auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
+    button->setObjectName(name);
     button->setGeometry(geometry);
     return button;
 }
@@ -138,8 +138,7 @@ QPushButton* Form1::addButton(const char* name, const QRect& geometry, const QSt
 // selected; a press of any mouse button on one is seen before its click.
 QPushButton* Form1::addDirection(int index, const QRect& geometry, const QString& caption)
 {
-    QPushButton* button = addButton(qPrintable(QStringLiteral("Option1_%1").arg(index)),
-                                    geometry, caption);
+    QPushButton* button = addButton(QStringLiteral("Option1_%1").arg(index), geometry, caption);
     button->setCheckable(true);
     option1Group_->addButton(button, index);
     button->installEventFilter(this);

@@ -58,9 +58,9 @@ private:
     static void endProcess();
 
     void buildControls();
-    QLabel* addLabel(const char* name, const QRect& geometry, const QString& caption);
-    QLabel* addBoxedLabel(const char* name, const QRect& geometry, Qt::Alignment alignment);
-    QPushButton* addButton(const char* name, const QRect& geometry, const QString& caption);
+    QLabel* addLabel(const QString& name, const QRect& geometry, const QString& caption);
+    QLabel* addBoxedLabel(const QString& name, const QRect& geometry, Qt::Alignment alignment);
+    QPushButton* addButton(const QString& name, const QRect& geometry, const QString& caption);
     QPushButton* addDirection(int index, const QRect& geometry, const QString& caption);
     QRadioButton* addSource(QWidget* frame, int index, const QRect& geometry,
                             const QString& caption);
