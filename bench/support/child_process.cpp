@@ -39,8 +39,8 @@ ChildRun RunChild(const std::vector<std::string>& arguments,
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argvPointers[0], nullptr, nullptr, argvPointers.data(),
-                                   envpPointers.data());
+    const int failed = posix_spawnp(&pid, argvPointers[0], nullptr, nullptr,
+                                    argvPointers.data(), envpPointers.data());
     if (failed != 0)
         throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(failed));
     int status = 0;

@@ -11,10 +11,10 @@ struct ChildRun {
     long maxRssKiB = 0;  // peak resident memory of this child alone
 };
 
-// Runs program with arguments (argv[0] is program itself) and waits for it, timing from
-// just before the start to just after the end. extraEnvironment entries ("NAME=value") are
-// added to this process's environment for the child. Throws std::runtime_error when the
-// program cannot be started.
+// Runs arguments[0] (looked up in PATH unless it holds a slash) with the rest as its
+// arguments and waits for it, timing from just before the start to just after the end.
+// extraEnvironment entries ("NAME=value") are added to this process's environment for the
+// child. Throws std::runtime_error when the program cannot be started.
 ChildRun RunChild(const std::vector<std::string>& arguments,
                   const std::vector<std::string>& extraEnvironment = {});
 

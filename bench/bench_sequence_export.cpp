@@ -1,0 +1,166 @@
+// bench_sequence_export: a sequence export of a 1 GB input against a plain copy of it,
+// and the export's peak memory on a big and on a small input.
+//
+// Generates a format 0 input of 4200 frames of 32000 points (about 1.08 GB) and one of 4
+// frames (about 1 MB), then times
+// (a) orbivane-render --source sequence on the big input, as a child process (this loads
+//     the file, as the window's "..." does, then exports it: the input is read twice),
+//     with the commit's fsync and, through LD_PRELOAD, without it; and the load alone;
+// (b) cp of the same file, as a child process, and cp followed by an fsync of the copy.
+// Throughputs are input megabytes (10^6 bytes) per second; peak memory is the child's
+// maximum resident set from wait4().
+// Goals: render/cp >= 1/3; the same peak memory for both inputs (one frame in memory).
+//
+// Usage: bench_sequence_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/ilda_generator.h"
+#include "support/plain_io.h"
+#include "support/scratch_dir.h"
+#include "support/stopwatch.h"
+
+namespace {
+
+using namespace orbivane::bench;
+
+constexpr int kRuns = 2;
+constexpr long kSameMemoryKiB = 1024;
+
+ChildRun Render(const std::string& input, const std::string& output, bool sync)
+{
+    std::vector<std::string> environment;
+    if (!sync)
+        environment.push_back("LD_PRELOAD=" ORBIVANE_BENCH_NO_FSYNC);
+    const ChildRun run =
+        RunChild({ORBIVANE_RENDER, "--source", "sequence", input, output}, environment);
+    if (run.exitCode != 0)
+        throw std::runtime_error("orbivane-render failed with exit code " +
+                                 std::to_string(run.exitCode));
+    unlink(output.c_str());
+    return run;
+}
+
+// The load alone, as orbivane-render does it before every export: a last-frame export of
+// the fewest frames allowed adds next to nothing to it.
+double LoadOnly(const std::string& input, const std::string& output)
+{
+    const ChildRun run = RunChild({ORBIVANE_RENDER, "--source", "last", "--frames", "10", input,
+                                   output},
+                                  {"LD_PRELOAD=" ORBIVANE_BENCH_NO_FSYNC});
+    if (run.exitCode != 0)
+        throw std::runtime_error("orbivane-render failed with exit code " +
+                                 std::to_string(run.exitCode));
+    unlink(output.c_str());
+    return run.seconds;
+}
+
+double Copy(const std::string& input, const std::string& output, bool sync)
+{
+    const double seconds = TimeSeconds([&] {
+        if (RunChild({"cp", input, output}).exitCode != 0)
+            throw std::runtime_error("cp failed");
+        if (sync)
+            SyncFile(output);
+    });
+    unlink(output.c_str());
+    return seconds;
+}
+
+double Rate(uint64_t bytes, double seconds)
+{
+    return static_cast<double>(bytes) / 1e6 / seconds;
+}
+
+void PrintRun(const char* what, int run, uint64_t bytes, double seconds)
+{
+    std::printf("  run %d %-26s %7.3f s  %7.1f MB/s\n", run, what, seconds, Rate(bytes, seconds));
+}
+
+void PrintBest(const char* what, uint64_t bytes, double seconds)
+{
+    std::printf("  %-28s %7.1f MB/s\n", what, Rate(bytes, seconds));
+}
+
+int Run(const std::string& base)
+{
+    const ScratchDir scratch(base);
+    const std::string big = scratch.PathOf("sequence-big.ild");
+    const std::string small = scratch.PathOf("sequence-small.ild");
+    const std::string output = scratch.PathOf("sequence-output.ild");
+    const IldaPlan bigPlan{4200, 32000, 7};
+    const IldaPlan smallPlan{4, 32000, 8};
+    const uint64_t size = IldaSize(bigPlan);
+    WriteIlda(big, bigPlan);
+    WriteIlda(small, smallPlan);
+    std::printf("big input: %d frames of %d points, %llu bytes; small input: %llu bytes\n",
+                bigPlan.frames, bigPlan.pointsPerFrame, static_cast<unsigned long long>(size),
+                static_cast<unsigned long long>(IldaSize(smallPlan)));
+
+    double render = 1e30, renderNoSync = 1e30, copy = 1e30, copySync = 1e30, load = 1e30;
+    long bigPeak = 0;
+    for (int run = 1; run <= kRuns; ++run) {
+        const ChildRun r = Render(big, output, true);
+        PrintRun("render --source sequence", run, size, r.seconds);
+        render = std::min(render, r.seconds);
+        bigPeak = std::max(bigPeak, r.maxRssKiB);
+        const ChildRun n = Render(big, output, false);
+        PrintRun("render, fsync off", run, size, n.seconds);
+        renderNoSync = std::min(renderNoSync, n.seconds);
+        bigPeak = std::max(bigPeak, n.maxRssKiB);
+        double s = LoadOnly(big, output);
+        PrintRun("load alone (--source last)", run, size, s);
+        load = std::min(load, s);
+        s = Copy(big, output, false);
+        PrintRun("cp", run, size, s);
+        copy = std::min(copy, s);
+        s = Copy(big, output, true);
+        PrintRun("cp + fsync", run, size, s);
+        copySync = std::min(copySync, s);
+    }
+    long smallPeak = 0;
+    for (int run = 1; run <= kRuns; ++run)
+        smallPeak = std::max(smallPeak, Render(small, output, true).maxRssKiB);
+
+    std::printf("best, in input MB per second:\n");
+    PrintBest("render --source sequence", size, render);
+    PrintBest("render, fsync off", size, renderNoSync);
+    PrintBest("load alone (--source last)", size, load);
+    PrintBest("cp", size, copy);
+    PrintBest("cp + fsync", size, copySync);
+    std::printf("fsync share of the render: %.0f %% (%.2f s of %.2f s)\n",
+                100.0 * (render - renderNoSync) / render, render - renderNoSync, render);
+    std::printf("load share of the render (fsync off): %.0f %%\n", 100.0 * load / renderNoSync);
+    std::printf("render/(cp + fsync) ratio: %.2f\n", copySync / render);
+    std::printf("render (fsync off)/cp ratio: %.2f\n", copy / renderNoSync);
+    const double ratio = copy / render;
+    std::printf("render/cp ratio: %.2f (goal >= 0.33: %s)\n", ratio,
+                ratio >= 1.0 / 3.0 ? "met" : "MISSED");
+    std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.1f MB\n",
+                bigPeak, static_cast<double>(size) / 1e6, smallPeak,
+                static_cast<double>(IldaSize(smallPlan)) / 1e6);
+    const long difference = bigPeak - smallPeak;
+    std::printf("peak memory difference: %ld KiB (goal: the same, within %ld KiB: %s)\n",
+                difference, kSameMemoryKiB,
+                difference <= kSameMemoryKiB && difference >= -kSameMemoryKiB ? "met" : "MISSED");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(BaseFromArguments(argc, argv));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_sequence_export: %s\n", error.what());
+        return 1;
+    }
+}

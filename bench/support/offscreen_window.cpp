@@ -1,0 +1,115 @@
+#include "support/offscreen_window.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "app/dialogs.h"
+#include "app/form1.h"
+#include "support/stopwatch.h"
+
+namespace orbivane::bench {
+
+namespace {
+
+class AnsweringDialogs : public Dialogs {
+public:
+    std::optional<QString> openFileName(QWidget*, const QString&) override { return openPath; }
+    std::optional<QString> saveFileName(QWidget*, const QString&) override { return savePath; }
+    void showMessage(QWidget*, const QString& prompt, const QString&) override
+    {
+        message = prompt;
+    }
+
+    QString openPath;
+    QString savePath;
+    QString message;
+};
+
+// QApplication keeps a reference to argc, so both must outlive it.
+int& ArgumentCount()
+{
+    static int argc = 1;
+    return argc;
+}
+
+char** Arguments()
+{
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    return argv;
+}
+
+QApplication& MakeApplication(std::unique_ptr<QApplication>& holder)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    holder = std::make_unique<QApplication>(ArgumentCount(), Arguments());
+    return *holder;
+}
+
+}  // namespace
+
+struct OffscreenWindow::Parts {
+    Parts() : application(MakeApplication(applicationHolder)), form(dialogs)
+    {
+        form.setNanosecondsPerCount(0);
+        form.show();
+        QApplication::processEvents();
+    }
+
+    QPushButton& Button(const char* name)
+    {
+        auto* button = form.findChild<QPushButton*>(name);
+        if (button == nullptr)
+            throw std::runtime_error(std::string("the window has no button ") + name);
+        return *button;
+    }
+
+    void TakeMessage()
+    {
+        const QString message = dialogs.message;
+        dialogs.message.clear();
+        if (!message.isEmpty())
+            throw std::runtime_error("the window says: " + message.toStdString());
+    }
+
+    std::unique_ptr<QApplication> applicationHolder;
+    QApplication& application;
+    AnsweringDialogs dialogs;
+    Form1 form;
+};
+
+OffscreenWindow::OffscreenWindow() : parts_(std::make_unique<Parts>()) {}
+
+OffscreenWindow::~OffscreenWindow() = default;
+
+int16_t OffscreenWindow::StepFrameCountTo(int16_t frames)
+{
+    QPushButton& plus = parts_->Button("Command1_0");
+    for (int click = 0; click < 1000 && parts_->form.state().settings.FrameCount < frames; ++click)
+        plus.click();
+    return parts_->form.state().settings.FrameCount;
+}
+
+void OffscreenWindow::Load(const std::string& path)
+{
+    parts_->dialogs.openPath = QString::fromStdString(path);
+    parts_->Button("cmdOpen").click();
+    parts_->TakeMessage();
+    if (!parts_->Button("cmdSave").isEnabled())
+        throw std::runtime_error("the window did not load " + path);
+}
+
+double OffscreenWindow::TimeSave(const std::string& path)
+{
+    parts_->dialogs.savePath = QString::fromStdString(path);
+    QPushButton& save = parts_->Button("cmdSave");
+    const double seconds = TimeSeconds([&] { save.click(); });
+    parts_->TakeMessage();
+    return seconds;
+}
+
+}  // namespace orbivane::bench

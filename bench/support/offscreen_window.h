@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orbivane::bench {
+
+// The real window on Qt's offscreen platform, with its file dialogs answered by the
+// benchmark and its buttons pressed the way a user presses them. One per process.
+class OffscreenWindow {
+public:
+    OffscreenWindow();
+    ~OffscreenWindow();
+    OffscreenWindow(const OffscreenWindow&) = delete;
+    OffscreenWindow& operator=(const OffscreenWindow&) = delete;
+
+    // Presses "+" of the frame count until it shows frames; returns the count reached.
+    int16_t StepFrameCountTo(int16_t frames);
+
+    // Presses "..." and answers with path; throws std::runtime_error unless it loaded.
+    void Load(const std::string& path);
+
+    // Presses Save and answers with path; returns the seconds the click took. Throws
+    // std::runtime_error when the window told of a failure.
+    double TimeSave(const std::string& path);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace orbivane::bench
