@@ -44,8 +44,7 @@ char** Arguments()
 
 QApplication& MakeApplication(std::unique_ptr<QApplication>& holder)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     holder = std::make_unique<QApplication>(ArgumentCount(), Arguments());
     return *holder;
 }
