@@ -38,8 +38,14 @@ struct Vec3 {
     double z = 0;
 };
 
-Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 operator*(double s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
+Vec3 operator+(Vec3 a, Vec3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3 operator*(double s, Vec3 a)
+{
+    return {s * a.x, s * a.y, s * a.z};
+}
 
 struct Point {
     Vec3 at;
@@ -95,7 +101,7 @@ void PutText8(std::vector<uint8_t>& out, const std::string& text)
 }
 
 void PutHeader(std::vector<uint8_t>& out, uint8_t formatCode, const std::string& name,
-               int32_t pointCount, int32_t frameNumber, int32_t frameTotal)
+    int32_t pointCount, int32_t frameNumber, int32_t frameTotal)
 {
     out.insert(out.end(), {'I', 'L', 'D', 'A', 0, 0, 0, formatCode});
     PutText8(out, name);
@@ -122,8 +128,8 @@ void PutPoint(std::vector<uint8_t>& out, uint8_t formatCode, const Point& point)
 }
 
 // One section per frame, numbered from 0, then an end section of no points.
-std::vector<uint8_t> IldaFile(uint8_t formatCode, const std::string& name,
-                              const std::vector<Frame>& frames)
+std::vector<uint8_t> IldaFile(
+    uint8_t formatCode, const std::string& name, const std::vector<Frame>& frames)
 {
     std::vector<uint8_t> out;
     const auto total = static_cast<int32_t>(frames.size());
@@ -139,15 +145,18 @@ std::vector<uint8_t> IldaFile(uint8_t formatCode, const std::string& name,
 
 constexpr double kTau = 2 * std::numbers::pi;
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
+double Radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180;
+}
 
 // Turned about the vertical axis by `yaw`, then tilted about the horizontal one by `pitch`.
 Vec3 Tilted(Vec3 p, double yaw, double pitch)
 {
-    const Vec3 turned{p.x * std::cos(yaw) + p.z * std::sin(yaw), p.y,
-                      -p.x * std::sin(yaw) + p.z * std::cos(yaw)};
+    const Vec3 turned {
+        p.x * std::cos(yaw) + p.z * std::sin(yaw), p.y, -p.x * std::sin(yaw) + p.z * std::cos(yaw)};
     return {turned.x, turned.y * std::cos(pitch) - turned.z * std::sin(pitch),
-            turned.y * std::sin(pitch) + turned.z * std::cos(pitch)};
+        turned.y * std::sin(pitch) + turned.z * std::cos(pitch)};
 }
 
 // A wireframe cube, tilted so that its depth shows from the start: the back and front squares,
@@ -157,7 +166,7 @@ std::vector<Frame> Cube()
 {
     constexpr double half = 11000;
     auto corner = [](int i) {
-        const Vec3 c{(i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half};
+        const Vec3 c {(i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half};
         return Tilted(c, Radians(30), Radians(20));
     };
     const int square[] = {0, 1, 3, 2, 0};
@@ -189,8 +198,8 @@ std::vector<Frame> DoubleHelix()
         auto strand = [&](int strandIndex, int i) {
             const double t = static_cast<double>(i) / steps;
             const double angle = kTau * turns * t + phase + strandIndex * std::numbers::pi;
-            return Vec3{radius * std::cos(angle), -height + 2 * height * t,
-                        radius * std::sin(angle)};
+            return Vec3 {
+                radius * std::cos(angle), -height + 2 * height * t, radius * std::sin(angle)};
         };
         FrameBuilder frame;
         for (const int s : {0, 1}) {
@@ -224,11 +233,11 @@ std::vector<Frame> PulsingStar()
         auto starPoint = [&](int k) {
             const double r = (k % 2 == 0) ? outer : 0.4 * outer;
             const double angle = spin + std::numbers::pi * k / tips;
-            return Vec3{r * std::cos(angle), r * std::sin(angle), 0};
+            return Vec3 {r * std::cos(angle), r * std::sin(angle), 0};
         };
         auto ringPoint = [&](int k) {
             const double angle = -spin + kTau * k / ringSteps;
-            return Vec3{0.2 * outer * std::cos(angle), 0.2 * outer * std::sin(angle), 0};
+            return Vec3 {0.2 * outer * std::cos(angle), 0.2 * outer * std::sin(angle), 0};
         };
         FrameBuilder frame;
         frame.MoveTo(starPoint(0));
@@ -259,8 +268,8 @@ std::vector<Example> Examples()
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
         std::fprintf(stderr, "orbivane-make-examples: cannot write %s\n", path.c_str());
@@ -270,11 +279,11 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes)
 bool Matches(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> found{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> found {
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (found != bytes)
-        std::fprintf(stderr, "orbivane-make-examples: %s is not what the generator makes\n",
-                     path.c_str());
+        std::fprintf(
+            stderr, "orbivane-make-examples: %s is not what the generator makes\n", path.c_str());
     return found == bytes;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // Answers the open dialog with the input; keeps any message for the user.
 class AnsweringDialogs : public orbivane::Dialogs {
 public:
-    explicit AnsweringDialogs(QString inputPath) : inputPath_(std::move(inputPath)) {}
+    explicit AnsweringDialogs(QString inputPath) : inputPath_(std::move(inputPath)) { }
 
     std::optional<QString> openFileName(QWidget*, const QString&) override { return inputPath_; }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return std::nullopt; }

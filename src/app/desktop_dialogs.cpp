@@ -14,13 +14,13 @@ std::optional<QString> DesktopDialogs::saveFileName(QWidget* parent, const QStri
     return askFileName(parent, filter, QFileDialog::AcceptSave);
 }
 
-std::optional<QString> DesktopDialogs::askFileName(QWidget* parent, const QString& filter,
-                                                   QFileDialog::AcceptMode mode)
+std::optional<QString> DesktopDialogs::askFileName(
+    QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, QString(), QString(), filter);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    dialog.setFileMode(
+        mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -14,8 +14,8 @@ public:
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override;
 
 private:
-    static std::optional<QString> askFileName(QWidget* parent, const QString& filter,
-                                              QFileDialog::AcceptMode mode);
+    static std::optional<QString> askFileName(
+        QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode);
 };
 
 }  // namespace orbivane

@@ -23,9 +23,9 @@ namespace orbivane {
 
 namespace {
 
-constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-constexpr QSize kClientSize{567, 291};
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr QSize kClientSize {567, 291};
 
 // The fonts the layout was made for; the platform substitutes what it has. The common
 // substitutes are wider, and a slight narrowing keeps "Revolutions:" within its label.
@@ -145,8 +145,8 @@ QPushButton* Form1::addDirection(int index, const QRect& geometry, const QString
     return button;
 }
 
-QRadioButton* Form1::addSource(QWidget* frame, int index, const QRect& geometry,
-                               const QString& caption)
+QRadioButton* Form1::addSource(
+    QWidget* frame, int index, const QRect& geometry, const QString& caption)
 {
     auto* button = new QRadioButton(caption, frame);
     button->setObjectName(QStringLiteral("Option2_%1").arg(index));
@@ -157,10 +157,9 @@ QRadioButton* Form1::addSource(QWidget* frame, int index, const QRect& geometry,
 
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 13> order{
-        cmdOpen_,     command1_[0], command1_[1], cmdPreview_, cmdSave_,
-        option1_[0],  option1_[1],  command4_[0], command4_[1], option2_[0],
-        option2_[1],  option1_[2],  option1_[3]};
+    const std::array<QWidget*, 13> order {cmdOpen_, command1_[0], command1_[1], cmdPreview_,
+        cmdSave_, option1_[0], option1_[1], command4_[0], command4_[1], option2_[0], option2_[1],
+        option1_[2], option1_[3]};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -332,8 +331,8 @@ std::optional<std::string> Form1::AskSaveFileName(const FileFilter& filter)
 // A wait on the monotonic clock: no events are handled during it, as between two views.
 void Form1::Pause(int32_t counts)
 {
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() +
-                                  std::chrono::nanoseconds(nanosecondsPerCount_ * counts));
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanosecondsPerCount_ * counts));
 }
 
 }  // namespace orbivane

@@ -62,8 +62,8 @@ private:
     QLabel* addBoxedLabel(const QString& name, const QRect& geometry, Qt::Alignment alignment);
     QPushButton* addButton(const QString& name, const QRect& geometry, const QString& caption);
     QPushButton* addDirection(int index, const QRect& geometry, const QString& caption);
-    QRadioButton* addSource(QWidget* frame, int index, const QRect& geometry,
-                            const QString& caption);
+    QRadioButton* addSource(
+        QWidget* frame, int index, const QRect& geometry, const QString& caption);
     void setTabOrderOfControls();
     void connectControls();
     void loadDefaults();
@@ -93,10 +93,10 @@ private:
     QPushButton* cmdOpen_ = nullptr;
     QPushButton* cmdPreview_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
-    std::array<QPushButton*, 2> command1_{};
-    std::array<QPushButton*, 2> command4_{};
-    std::array<QPushButton*, 4> option1_{};
-    std::array<QRadioButton*, 2> option2_{};
+    std::array<QPushButton*, 2> command1_ {};
+    std::array<QPushButton*, 2> command4_ {};
+    std::array<QPushButton*, 4> option1_ {};
+    std::array<QRadioButton*, 2> option2_ {};
     QButtonGroup* option1Group_ = nullptr;
     QButtonGroup* option2Group_ = nullptr;
 };

@@ -12,7 +12,7 @@ namespace {
 // that an export drawing 32000-point views is not held back by rasterising them.
 constexpr qint64 kShortestGapNanoseconds = 16'000'000;
 constexpr qint64 kRestPerPaintTime = 10;
-constexpr QColor kLineColour{0, 255, 0};
+constexpr QColor kLineColour {0, 255, 0};
 
 }  // namespace
 

@@ -6,8 +6,8 @@ namespace orbivane {
 
 void StepFrameCount(Settings& settings, int index)
 {
-    const int frames = index == 0 ? std::min(settings.FrameCount + kFrameStep, int{kMostFrames})
-                                  : std::max(settings.FrameCount - kFrameStep, int{kFewestFrames});
+    const int frames = index == 0 ? std::min(settings.FrameCount + kFrameStep, int {kMostFrames})
+                                  : std::max(settings.FrameCount - kFrameStep, int {kFewestFrames});
     settings.FrameCount = static_cast<int16_t>(frames);
 }
 

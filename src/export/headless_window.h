@@ -14,15 +14,15 @@ class HeadlessWindow : public WindowPort {
 public:
     HeadlessWindow(std::string inputPath, std::string outputPath, bool showProgress);
 
-    void PumpEvents() override {}
+    void PumpEvents() override { }
     void SetCaption(Control control, const std::string& caption) override;
-    void SetEnabled(Control, bool) override {}
-    void ClearPreview() override {}
-    void DrawLine(int, int, int, int) override {}
+    void SetEnabled(Control, bool) override { }
+    void ClearPreview() override { }
+    void DrawLine(int, int, int, int) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return outputPath_; }
-    void Pause(int32_t) override {}
+    void Pause(int32_t) override { }
 
     // One line for the user: the last message, naming the input where the text does not.
     const std::string& Message() const { return message_; }
@@ -33,7 +33,7 @@ private:
     std::string outputPath_;
     bool showProgress_;
     bool progressShown_ = false;
-    std::chrono::steady_clock::time_point lastProgress_{};
+    std::chrono::steady_clock::time_point lastProgress_ {};
     std::string message_;
 };
 

@@ -28,8 +28,8 @@ int Fail(orbivane::HeadlessWindow& window)
 
 int Render(const orbivane::RenderOptions& options)
 {
-    orbivane::HeadlessWindow window(options.settings.InputPath, options.outputPath,
-                                    isatty(STDERR_FILENO) == 1);
+    orbivane::HeadlessWindow window(
+        options.settings.InputPath, options.outputPath, isatty(STDERR_FILENO) == 1);
     auto state = std::make_unique<orbivane::ToolState>(window);
     state->settings = options.settings;
     if (!orbivane::OpenCommand(*state))

@@ -13,8 +13,8 @@ namespace orbivane {
 
 namespace {
 
-void WriteFrame(ToolState& state, OutputFile& output, int16_t pointCount, int32_t index,
-                int32_t total)
+void WriteFrame(
+    ToolState& state, OutputFile& output, int16_t pointCount, int32_t index, int32_t total)
 {
     WriteFrameHeader(output, pointCount, index, total);
     for (int32_t p = 1; p <= pointCount; ++p)
@@ -58,7 +58,8 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
     int64_t position = 1;
     for (int32_t i = 1; i <= total; ++i) {
         position = ReadingInput(state, [&] {
-            return ReadFrameOfWalk(state, i, header, position, [] {}, [](int32_t) {});
+            return ReadFrameOfWalk(
+                state, i, header, position, [] {}, [](int32_t) {});
         });
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
@@ -83,9 +84,8 @@ SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailur
 SaveResult SaveCommand(ToolState& state)
 {
     state.SetEnabled(Control::Form1, false);
-    const SaveResult result = state.settings.SourceMode == kLastFrame
-                                  ? SaveLastFrameRotation(state)
-                                  : SaveSequenceRotation(state);
+    const SaveResult result = state.settings.SourceMode == kLastFrame ? SaveLastFrameRotation(state)
+                                                                      : SaveSequenceRotation(state);
     state.files.CloseAll();
     state.SetEnabled(Control::Form1, true);
     return result;

@@ -13,13 +13,13 @@ struct FrameStore {
     template <typename T>
     using Points = std::array<T, kMaxPoints + 1>;
 
-    Points<int16_t> PointX{};
-    Points<int16_t> PointY{};
-    Points<uint8_t> PointZ{};  // 0 for a point of a 2D section
-    Points<uint8_t> PointStatus{};
-    Points<uint8_t> PointColor{};
-    Points<int16_t> ScreenX{};
-    Points<int16_t> ScreenY{};
+    Points<int16_t> PointX {};
+    Points<int16_t> PointY {};
+    Points<uint8_t> PointZ {};  // 0 for a point of a 2D section
+    Points<uint8_t> PointStatus {};
+    Points<uint8_t> PointColor {};
+    Points<int16_t> ScreenX {};
+    Points<int16_t> ScreenY {};
     int16_t PointCount = 0;
 };
 

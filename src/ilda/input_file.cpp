@@ -27,7 +27,7 @@ InputFile::InputFile(const std::string& path) : path_(path)
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr)
         throw CannotOpen("cannot be opened: " + Reason());
-    struct stat info {};
+    struct stat info { };
     if (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
         std::fclose(file_);
         throw CannotOpen("cannot be opened: not a regular file");

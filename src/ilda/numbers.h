@@ -46,8 +46,8 @@ inline float ToSingle(double value)
 inline void CheckPointIndex(int64_t index)
 {
     if (index < 0 || index > kMaxPoints)
-        throw IndexOutOfRange("point index " + std::to_string(index) +
-                              " is out of range (at most 32000 points)");
+        throw IndexOutOfRange(
+            "point index " + std::to_string(index) + " is out of range (at most 32000 points)");
 }
 
 }  // namespace orbivane

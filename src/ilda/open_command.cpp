@@ -13,8 +13,7 @@ constexpr char kNoFileCaption[] = "File not selected";
 // What a load that does not complete must give back.
 struct LoadUndo {
     explicit LoadUndo(const ToolState& state)
-        : inputPath(state.settings.InputPath),
-          store(std::make_unique<FrameStore>(state.store)),
+        : inputPath(state.settings.InputPath), store(std::make_unique<FrameStore>(state.store)),
           previewEnabled(state.IsEnabled(Control::cmdPreview)),
           saveEnabled(state.IsEnabled(Control::cmdSave))
     {
@@ -66,8 +65,8 @@ bool OpenCommand(ToolState& state)
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state, label9);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
-        state.window.ShowMessage("Cannot load \"" + *path + "\": " + failure.what() + ".",
-                                 kToolTitle);
+        state.window.ShowMessage(
+            "Cannot load \"" + *path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)

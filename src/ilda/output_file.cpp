@@ -38,7 +38,7 @@ std::string NameOf(const std::string& path)
 // A replaced file keeps its permissions; a new one gets what the umask allows.
 mode_t ModeFor(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(path.c_str(), &info) == 0)
         return info.st_mode & 07777;
     const mode_t mask = umask(0);

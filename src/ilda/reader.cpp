@@ -23,14 +23,14 @@ bool RefuseFormat(ToolState& state, uint8_t formatCode)
     if (formatCode == 2)
         state.window.ShowMessage("Das scheint eine ILDA Farbtabelle zu sein!", kRefusalTitle);
     else if (formatCode == 3)
-        state.window.ShowMessage("Das scheint eine ILDA Truecolor-Farbtabelle zu sein!",
-                                 kRefusalTitle);
+        state.window.ShowMessage(
+            "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!", kRefusalTitle);
     else
         state.window.ShowMessage("\"" + state.settings.InputPath +
-                                     "\" cannot be opened: only ILDA formats 0 and 1 can be "
-                                     "opened, and its first section has format code " +
-                                     std::to_string(formatCode) + ".",
-                                 kToolTitle);
+                "\" cannot be opened: only ILDA formats 0 and 1 can be "
+                "opened, and its first section has format code " +
+                std::to_string(formatCode) + ".",
+            kToolTitle);
     return true;
 }
 
@@ -77,7 +77,7 @@ void ThrowTooManyPoints(int32_t frame)
 void ThrowEndsInFrame(int32_t frame, int32_t frameTotal)
 {
     throw EndsEarly("it ends in frame " + std::to_string(frame) + ", before the " +
-                    std::to_string(frameTotal) + " frames its first header announces");
+        std::to_string(frameTotal) + " frames its first header announces");
 }
 
 std::optional<InputHeader> OpenInputFile(ToolState& state)

@@ -23,7 +23,7 @@ std::optional<InputHeader> OpenInputFile(ToolState& state);
 // Closes input file number 1 when a walk ends, however it ends.
 class InputClosing {
 public:
-    explicit InputClosing(ToolState& state) : state_(&state) {}
+    explicit InputClosing(ToolState& state) : state_(&state) { }
     ~InputClosing()
     {
         if (state_ != nullptr)
@@ -57,7 +57,7 @@ inline size_t RecordSize(uint8_t formatCode)
 // points stored so far stay, and PointCount counts them.
 template <typename AtStart, typename AfterPoint>
 int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64_t position,
-                      AtStart&& atStart, AfterPoint&& afterPoint)
+    AtStart&& atStart, AfterPoint&& afterPoint)
 {
     state.SetCaption(Control::Label9, std::to_string(frame));
     state.window.PumpEvents();
@@ -92,7 +92,7 @@ int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64
 // ReadNextFrame for one frame of a walk over the whole file.
 template <typename AtStart, typename AfterPoint>
 int64_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
-                        int64_t position, AtStart&& atStart, AfterPoint&& afterPoint)
+    int64_t position, AtStart&& atStart, AfterPoint&& afterPoint)
 {
     try {
         return ReadNextFrame(state, frame, header.formatCode, position, atStart, afterPoint);

@@ -30,7 +30,7 @@ enum class PreviewPhase { Idle, Starting, Running, Stopping };
 // Everything the window object owns for the whole run besides its controls.
 class ToolState {
 public:
-    explicit ToolState(WindowPort& port) : window(port) {}
+    explicit ToolState(WindowPort& port) : window(port) { }
 
     // Enabled states and captions go through the window and are remembered, so that a
     // command can put the window back as it found it.
@@ -48,7 +48,7 @@ public:
 
 private:
     // Preview and Save wait for the first load.
-    std::map<Control, bool> enabled_{{Control::cmdPreview, false}, {Control::cmdSave, false}};
+    std::map<Control, bool> enabled_ {{Control::cmdPreview, false}, {Control::cmdSave, false}};
     std::map<Control, std::string> captions_;
 };
 

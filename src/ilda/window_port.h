@@ -14,7 +14,7 @@ struct FileFilter {
     std::string pattern;
 };
 
-inline const FileFilter kIldaFilter{".ild", "*.ild"};
+inline const FileFilter kIldaFilter {".ild", "*.ild"};
 
 // All that the commands need of the window. The desktop window implements it; tests use a
 // scripted double, the batch command a silent one.

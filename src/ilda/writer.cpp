@@ -38,8 +38,8 @@ bool Clamp(int16_t& value)
 
 }  // namespace
 
-void WriteFrameHeader(OutputFile& output, int16_t pointCount, int32_t frameIndex,
-                      int32_t frameTotal)
+void WriteFrameHeader(
+    OutputFile& output, int16_t pointCount, int32_t frameIndex, int32_t frameTotal)
 {
     output.PutText("ILDA");
     PutZeros(output, 4);  // reserved, then format code 0

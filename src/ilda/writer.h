@@ -8,8 +8,8 @@
 namespace orbivane {
 
 // The 32-byte header of a format 0 section, company "Orbivane", frame number index - 1.
-void WriteFrameHeader(OutputFile& output, int16_t pointCount, int32_t frameIndex,
-                      int32_t frameTotal);
+void WriteFrameHeader(
+    OutputFile& output, int16_t pointCount, int32_t frameIndex, int32_t frameTotal);
 
 // Clamps ScreenX[p] and ScreenY[p] into 1..254 in place and writes the 8-byte record of
 // point p; a clamped point is written with status 64 alone.

@@ -58,8 +58,8 @@ void StartPreview(ToolState& state)
         RunPreview(state, sourceMode);
     } catch (const RunTimeFailure& failure) {
         EndPreview(state);
-        state.window.ShowMessage(std::string("The preview stopped: ") + failure.what() + ".",
-                                 kToolTitle);
+        state.window.ShowMessage(
+            std::string("The preview stopped: ") + failure.what() + ".", kToolTitle);
         return;
     }
     EndPreview(state);
@@ -96,7 +96,8 @@ void PreviewLastFrame(ToolState& state)
         while (downwards ? angle >= end : angle <= end) {
             state.window.PumpEvents();
             state.window.Pause(kViewPause);
-            state.SetCaption(Control::Label10, ProgressText(stepCounter, state.settings.FrameCount));
+            state.SetCaption(
+                Control::Label10, ProgressText(stepCounter, state.settings.FrameCount));
             ++stepCounter;
             if (state.PreviewRunning == 0)
                 return;

@@ -28,8 +28,8 @@ bool VerticalAxis(uint8_t direction)
 
 ViewCosines::ViewCosines(float angle)
     : c0(std::cos(static_cast<double>(angle) * kDegreeFactor)),
-      c90(std::cos((static_cast<double>(angle) + static_cast<double>(kQuarterTurn)) *
-                   kDegreeFactor))
+      c90(std::cos(
+          (static_cast<double>(angle) + static_cast<double>(kQuarterTurn)) * kDegreeFactor))
 {
 }
 

@@ -17,8 +17,7 @@ void PrintTo(const ReadBack& row, std::ostream* out)
     *out << "high byte " << int(row.highByte);
 }
 
-
-class ConvertValueTable : public ::testing::TestWithParam<ReadBack> {};
+class ConvertValueTable : public ::testing::TestWithParam<ReadBack> { };
 
 // Only 0 and -1 do not come back as they were read: 0 becomes -2, -1 becomes 1.
 TEST_P(ConvertValueTable, ReadsAndWritesBack)
@@ -29,13 +28,12 @@ TEST_P(ConvertValueTable, ReadsAndWritesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(TellingValues, ConvertValueTable,
-                         ::testing::Values(ReadBack{0x80, 1, 0x80}, ReadBack{0x81, 2, 0x81},
-                                           ReadBack{0xFE, 127, 0xFE}, ReadBack{0xFF, 128, 0x01},
-                                           ReadBack{0x00, 127, 0xFE}, ReadBack{0x01, 128, 0x01},
-                                           ReadBack{0x02, 129, 0x02}, ReadBack{0x7F, 254, 0x7F}),
-                         [](const ::testing::TestParamInfo<ReadBack>& row) {
-                             return "high_byte_" + std::to_string(row.param.highByte);
-                         });
+    ::testing::Values(ReadBack {0x80, 1, 0x80}, ReadBack {0x81, 2, 0x81},
+        ReadBack {0xFE, 127, 0xFE}, ReadBack {0xFF, 128, 0x01}, ReadBack {0x00, 127, 0xFE},
+        ReadBack {0x01, 128, 0x01}, ReadBack {0x02, 129, 0x02}, ReadBack {0x7F, 254, 0x7F}),
+    [](const ::testing::TestParamInfo<ReadBack>& row) {
+        return "high_byte_" + std::to_string(row.param.highByte);
+    });
 
 TEST(ConvertValueSave, OutsideTheOffsetRangeUntilTheByteOverflows)
 {

@@ -35,13 +35,15 @@ std::vector<Section> Sections(const Bytes& file)
     size_t at = 0;
     while (at + 32 <= file.size()) {
         Section section;
-        section.header.assign(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + 32));
+        section.header.assign(
+            file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + 32));
         section.pointCount = Number16(file, at + 24);
         section.frameNumber = Number16(file, at + 26);
         section.frameTotal = Number16(file, at + 28);
         at += 32;
         const size_t end = at + 8 * static_cast<size_t>(section.pointCount);
-        section.records.assign(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(std::min(end, file.size())));
+        section.records.assign(file.begin() + static_cast<long>(at),
+            file.begin() + static_cast<long>(std::min(end, file.size())));
         at = end;
         sections.push_back(section);
     }
@@ -61,22 +63,23 @@ Bytes RecordsAt(const FrameStore& loaded, float angle, uint8_t direction)
         x = std::clamp<int16_t>(x, 1, 254);
         y = std::clamp<int16_t>(y, 1, 254);
         const uint8_t status = inside ? store->PointStatus[j] : 64;
-        records.insert(records.end(), {ConvertValueSave(x), 0, ConvertValueSave(static_cast<int16_t>(255 - y)), 0, 0, 0,
-                                       status, store->PointColor[j]});
+        records.insert(records.end(),
+            {ConvertValueSave(x), 0, ConvertValueSave(static_cast<int16_t>(255 - y)), 0, 0, 0,
+                status, store->PointColor[j]});
     }
     return records;
 }
 
-const Bytes kEndSection = {0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 0, 'E', 'n', 'd', ' ', 'O', 'f', ' ', 'F',
-                           'i', 'l', 'e', ' ', ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kEndSection = {0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 0, 'E', 'n', 'd', ' ', 'O', 'f', ' ',
+    'F', 'i', 'l', 'e', ' ', ' ', ' ', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
 
 IldaBytes& FrameOf(IldaBytes& bytes, uint16_t points, uint16_t number, uint16_t total, uint8_t seed)
 {
     bytes.Header(0, points, number, total);
     for (uint16_t j = 0; j < points; ++j)
         bytes.Point3D(static_cast<uint8_t>(seed + 37 * j), static_cast<uint8_t>(seed * 3 + 11 * j),
-                      static_cast<uint8_t>(seed + 101 * j), static_cast<uint8_t>(j % 3 == 0 ? 0 : 64 * (j % 4)),
-                      static_cast<uint8_t>(j));
+            static_cast<uint8_t>(seed + 101 * j),
+            static_cast<uint8_t>(j % 3 == 0 ? 0 : 64 * (j % 4)), static_cast<uint8_t>(j));
     return bytes;
 }
 
@@ -107,7 +110,8 @@ protected:
     void ExpectFailedWith(const std::string& reason, const std::vector<std::string>& leftInFolder)
     {
         ASSERT_EQ(window.messages.size(), 1u);
-        EXPECT_NE(window.messages[0].prompt.find(reason), std::string::npos) << window.messages[0].prompt;
+        EXPECT_NE(window.messages[0].prompt.find(reason), std::string::npos)
+            << window.messages[0].prompt;
         EXPECT_EQ(FolderEntries(), leftInFolder);
         EXPECT_TRUE(window.Takes(Control::cmdSave));
         EXPECT_FALSE(state->files.IsOpen(1) || state->files.IsOpen(2));
@@ -140,8 +144,11 @@ TEST_F(Export, RightTenFramesTurnByExactlyMinus36PerFrame)
     const auto sections = Saved();
     ASSERT_EQ(sections.size(), 11u);
     for (int k = 1; k <= 10; ++k)
-        EXPECT_EQ(sections[k - 1].records, RecordsAt(state->store, -36.0f * static_cast<float>(k), kRight)) << k;
-    EXPECT_EQ(window.captions[Control::Label10], (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        EXPECT_EQ(sections[k - 1].records,
+            RecordsAt(state->store, -36.0f * static_cast<float>(k), kRight))
+            << k;
+    EXPECT_EQ(window.captions[Control::Label10],
+        (std::vector<std::string> {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 }
 
 TEST_F(Export, ManyRevolutionsMakeFullTurns)
@@ -185,7 +192,7 @@ TEST_F(Export, ACancelTouchesNoFile)
     window.captions[Control::Label10] = {"before"};
     const auto picture = window.picture;
     EXPECT_EQ(Save(std::nullopt), SaveResult::Cancelled);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"input.ild"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild"}));
     EXPECT_EQ(window.Caption(Control::Label10), "before");
     EXPECT_EQ(window.picture, picture);
     EXPECT_TRUE(window.IsEnabled(Control::Form1));
@@ -204,7 +211,7 @@ TEST_F(Export, ALongerExistingFileIsReplacedWhole)
     const auto sections = Saved();
     EXPECT_EQ(testing::ReadAll(PathOf("out.ild")).size(), 10u * (32 + 8 * 5) + 32);
     EXPECT_EQ(sections.back().header, kEndSection);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"input.ild", "out.ild"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild", "out.ild"}));
 }
 
 // Writes fail with EFBIG past the limit, as on a full disk.
@@ -225,7 +232,7 @@ public:
     }
 
 private:
-    rlimit previous_{};
+    rlimit previous_ {};
     void (*previousHandler_)(int);
 };
 
@@ -249,7 +256,8 @@ TEST_F(Export, AFailingWriteLeavesAnExistingFileAsItWas)
         EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
     }
     ExpectFailedWith("write error", {"input.ild", "out.ild"});
-    EXPECT_EQ(testing::ReadAll(PathOf("out.ild")), (Bytes{'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+    EXPECT_EQ(
+        testing::ReadAll(PathOf("out.ild")), (Bytes {'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
 }
 
 TEST_F(Export, AFolderThatDoesNotExistCannotBeWritten)
@@ -303,13 +311,17 @@ TEST_F(SequenceExport, RightOneRevolutionOfFourFrames)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(sections[i].frameNumber, i);
         EXPECT_EQ(sections[i].frameTotal, 4);
-        EXPECT_EQ(sections[i].records, RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight)) << i;
+        EXPECT_EQ(
+            sections[i].records, RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight))
+            << i;
     }
     EXPECT_EQ(sections[4].header, kEndSection);
-    EXPECT_EQ(std::vector<std::string>(window.captions[Control::Label9].begin() + static_cast<long>(counted),
-                                       window.captions[Control::Label9].end()),
-              (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(window.captions[Control::Label10], (std::vector<std::string>{" 1/ 4", " 2/ 4", " 3/ 4", " 4/ 4"}));
+    EXPECT_EQ(std::vector<std::string>(
+                  window.captions[Control::Label9].begin() + static_cast<long>(counted),
+                  window.captions[Control::Label9].end()),
+        (std::vector<std::string> {"1", "2", "3", "4"}));
+    EXPECT_EQ(window.captions[Control::Label10],
+        (std::vector<std::string> {" 1/ 4", " 2/ 4", " 3/ 4", " 4/ 4"}));
 }
 
 TEST_F(SequenceExport, AFrameTotalOfZeroGivesOneSection)
@@ -353,14 +365,14 @@ TEST_F(SequenceExport, ExportingOntoTheInputFileGivesTheRightFile)
     const auto elsewhere = testing::ReadAll((Saved("copy.ild"), PathOf("copy.ild")));
     EXPECT_EQ(Save(inputPath), SaveResult::Written);
     EXPECT_EQ(testing::ReadAll(inputPath), elsewhere);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"copy.ild", "input.ild"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"copy.ild", "input.ild"}));
 }
 
 TEST_F(SequenceExport, ARefusedInputShowsItsMessageAndNoDialog)
 {
     LoadFrames(2, 3);
-    for (const auto& [code, text] : {std::pair{2, "Das scheint eine ILDA Farbtabelle zu sein!"},
-                                     std::pair{4, "only ILDA formats 0 and 1"}}) {
+    for (const auto& [code, text] : {std::pair {2, "Das scheint eine ILDA Farbtabelle zu sein!"},
+             std::pair {4, "only ILDA formats 0 and 1"}}) {
         window.messages.clear();
         IldaBytes bytes;
         Write("input.ild", bytes.Header(static_cast<uint8_t>(code), 1, 0, 1).Bytes({1, 2, 3, 4}));
@@ -394,7 +406,7 @@ TEST_F(SequenceExport, ACancelCreatesNoFile)
 {
     LoadFrames(2, 3);
     EXPECT_EQ(Save(std::nullopt), SaveResult::Cancelled);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"input.ild"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild"}));
     EXPECT_FALSE(state->files.IsOpen(FileTable::kInput));
     EXPECT_TRUE(window.IsEnabled(Control::Form1));
 }

@@ -30,7 +30,7 @@ TEST(Numbers, SixteenBitAndByteResultsAreRangeChecked)
     EXPECT_THROW(CheckPointIndex(32001), IndexOutOfRange);
 }
 
-class FileNumbers : public testing::ToolFixture {};
+class FileNumbers : public testing::ToolFixture { };
 
 TEST_F(FileNumbers, ANumberInUseCannotBeOpenedAgainAndCloseAllRemovesUnfinishedOutput)
 {
@@ -43,7 +43,7 @@ TEST_F(FileNumbers, ANumberInUseCannotBeOpenedAgainAndCloseAllRemovesUnfinishedO
     files.OpenOutput(FileTable::kSequenceOutput, PathOf("out.ild")).Put(1);
     files.CloseAll();
     EXPECT_FALSE(files.IsOpen(1) || files.IsOpen(2));
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"in.ild"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
     files.OpenInput(FileTable::kInput, input);
     EXPECT_EQ(files.Input(FileTable::kInput).ByteAt(4), 'A');
     EXPECT_THROW(files.Input(FileTable::kInput).ByteAt(5), EndsEarly);

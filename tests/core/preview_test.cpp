@@ -34,12 +34,21 @@ protected:
         label10Before = window.captions[Control::Label10].size();
     }
 
-    void Press() { window.Click(Control::cmdPreview, [this] { ClickPreview(*state); }); }
+    void Press()
+    {
+        window.Click(Control::cmdPreview, [this] { ClickPreview(*state); });
+    }
 
     // Runs action in the n-th event pump of the preview about to start.
-    void InPump(int n, std::function<void()> action) { window.OnPump(pumpsBefore + n, std::move(action)); }
+    void InPump(int n, std::function<void()> action)
+    {
+        window.OnPump(pumpsBefore + n, std::move(action));
+    }
 
-    Views PreviewViews() const { return Views(window.views.begin() + static_cast<long>(viewsBefore), window.views.end()); }
+    Views PreviewViews() const
+    {
+        return Views(window.views.begin() + static_cast<long>(viewsBefore), window.views.end());
+    }
 
     std::vector<std::string> ProgressTexts()
     {
@@ -123,7 +132,7 @@ void PrintTo(const ViewCount& row, std::ostream* out)
     *out << row.name;
 }
 
-class PreviewViewCount : public Preview, public ::testing::WithParamInterface<ViewCount> {};
+class PreviewViewCount : public Preview, public ::testing::WithParamInterface<ViewCount> { };
 
 // The angle is summed in 32-bit floats and the end is included, so rounding decides.
 TEST_P(PreviewViewCount, CountsViewsOverAllRevolutions)
@@ -140,13 +149,12 @@ TEST_P(PreviewViewCount, CountsViewsOverAllRevolutions)
     ExpectIdle();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounding, PreviewViewCount,
-    ::testing::Values(ViewCount{"left_200", kLeft, 200, 1, 201, " 200/ 200"},
-                      ViewCount{"right_200", kRight, 200, 1, 201, " 200/ 200"},
-                      ViewCount{"up_200_twice", kUp, 200, 2, 200, " 199/ 200"},
-                      ViewCount{"revolutions_92", kDown, 1000, 92, 92 * 11, " 1011/ 1000"},
-                      ViewCount{"revolutions_255", kLeft, 10, 255, 255, " 254/ 10"}),
+INSTANTIATE_TEST_SUITE_P(Rounding, PreviewViewCount,
+    ::testing::Values(ViewCount {"left_200", kLeft, 200, 1, 201, " 200/ 200"},
+        ViewCount {"right_200", kRight, 200, 1, 201, " 200/ 200"},
+        ViewCount {"up_200_twice", kUp, 200, 2, 200, " 199/ 200"},
+        ViewCount {"revolutions_92", kDown, 1000, 92, 92 * 11, " 1011/ 1000"},
+        ViewCount {"revolutions_255", kLeft, 10, 255, 255, " 254/ 10"}),
     [](const ::testing::TestParamInfo<ViewCount>& row) { return std::string(row.param.name); });
 
 TEST_F(Preview, AStopInAViewsPumpEndsAfterItsProgressTextWithoutDrawingIt)
@@ -157,7 +165,7 @@ TEST_F(Preview, AStopInAViewsPumpEndsAfterItsProgressTextWithoutDrawingIt)
     InPump(4, [this] { Press(); });  // pump 1 is the toggle's, pump n + 1 view n's
     Press();
     EXPECT_EQ(PreviewViews(), ViewsAt(Angles(0, 36, 2), kLeft));
-    EXPECT_EQ(ProgressTexts(), (std::vector<std::string>{" 0/ 10", " 1/ 10", " 2/ 10"}));
+    EXPECT_EQ(ProgressTexts(), (std::vector<std::string> {" 0/ 10", " 1/ 10", " 2/ 10"}));
     EXPECT_EQ(window.pumps - pumpsBefore, 4);
     ExpectIdle();
 }
@@ -249,7 +257,7 @@ protected:
 // stands before the last view.
 Views ClearedBeforeLast(Views views)
 {
-    views.insert(views.end() - 1, std::vector<Line>{});
+    views.insert(views.end() - 1, std::vector<Line> {});
     return views;
 }
 
@@ -294,7 +302,7 @@ TEST_F(SequencePreview, OneFrameIsTurnedAWholeTurnAfterAClear)
     LoadFrames(1);
     state->settings.Revolutions = 3;
     Press();
-    EXPECT_EQ(PreviewViews(), (Views{{}, ViewAt(-1080, kRight)}));
+    EXPECT_EQ(PreviewViews(), (Views {{}, ViewAt(-1080, kRight)}));
 }
 
 TEST_F(SequencePreview, AFrameTotalOfZeroPlaysOneFrame)
@@ -303,7 +311,7 @@ TEST_F(SequencePreview, AFrameTotalOfZeroPlaysOneFrame)
     ASSERT_TRUE(Load("zero.ild", TurningFrame(bytes, 0, 0).EndSection()));
     viewsBefore = window.views.size();
     Press();
-    EXPECT_EQ(PreviewViews(), (Views{{}, ViewAt(-360, kRight)}));
+    EXPECT_EQ(PreviewViews(), (Views {{}, ViewAt(-360, kRight)}));
     EXPECT_EQ(window.Caption(Control::Label10), " 1/ 1");
 }
 
@@ -316,7 +324,7 @@ TEST_F(SequencePreview, ASectionWithoutPointsShowsTheFrameBeforeOneStepFurther)
     viewsBefore = window.views.size();
     state->settings.Direction = kUp;
     Press();
-    EXPECT_EQ(PreviewViews(), (Views{ViewAt(120, kUp), ViewAt(240, kUp), {}, ViewAt(360, kUp)}));
+    EXPECT_EQ(PreviewViews(), (Views {ViewAt(120, kUp), ViewAt(240, kUp), {}, ViewAt(360, kUp)}));
 }
 
 TEST_F(SequencePreview, ADirectionChangeTakesEffectFromTheNextFrame)
@@ -366,7 +374,7 @@ TEST_F(SequencePreview, AStopInTheLastFramesFirstPumpLeavesAnEmptyArea)
     InPump(2 + 2 * 2 + 1, [this] { Press(); });
     Press();
     EXPECT_TRUE(window.picture.empty());
-    EXPECT_EQ(PreviewViews(), (Views{ViewAt(-120, kRight), ViewAt(-240, kRight), {}}));
+    EXPECT_EQ(PreviewViews(), (Views {ViewAt(-120, kRight), ViewAt(-240, kRight), {}}));
     EXPECT_EQ(state->store.PointCount, 2);
     ExpectIdle();
 }
@@ -406,7 +414,7 @@ void PrintTo(const SequenceFailure& row, std::ostream* out)
 }
 
 class SequencePreviewFailure : public SequencePreview,
-                               public ::testing::WithParamInterface<SequenceFailure> {};
+                               public ::testing::WithParamInterface<SequenceFailure> { };
 
 TEST_P(SequencePreviewFailure, ClosesTheInputTellsTheUserAndEndsIdle)
 {
@@ -422,26 +430,26 @@ TEST_P(SequencePreviewFailure, ClosesTheInputTellsTheUserAndEndsIdle)
     ExpectIdle();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damaged, SequencePreviewFailure,
-    ::testing::Values(
-        SequenceFailure{"gone", nullptr, "cannot be opened"},
-        SequenceFailure{"cut",
-                        [] {
-                            IldaBytes bytes;
-                            return TurningFrame(bytes, 0, 3);
-                        },
-                        "ends in frame 2, before the 3 frames"},
-        SequenceFailure{"too_many_points",
-                        [] {
-                            IldaBytes bytes;
-                            TurningFrame(bytes, 0, 2).Header(0, 32001, 1, 2);
-                            for (int j = 0; j < 32001; ++j)
-                                bytes.Point3D(1, 2, 3);
-                            return bytes;
-                        },
-                        "frame 2 has more than 32000 points"}),
-    [](const ::testing::TestParamInfo<SequenceFailure>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damaged, SequencePreviewFailure,
+    ::testing::Values(SequenceFailure {"gone", nullptr, "cannot be opened"},
+        SequenceFailure {"cut",
+            [] {
+                IldaBytes bytes;
+                return TurningFrame(bytes, 0, 3);
+            },
+            "ends in frame 2, before the 3 frames"},
+        SequenceFailure {"too_many_points",
+            [] {
+                IldaBytes bytes;
+                TurningFrame(bytes, 0, 2).Header(0, 32001, 1, 2);
+                for (int j = 0; j < 32001; ++j)
+                    bytes.Point3D(1, 2, 3);
+                return bytes;
+            },
+            "frame 2 has more than 32000 points"}),
+    [](const ::testing::TestParamInfo<SequenceFailure>& row) {
+        return std::string(row.param.name);
+    });
 
 }  // namespace
 }  // namespace orbivane

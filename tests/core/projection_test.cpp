@@ -23,8 +23,7 @@ void PrintTo(const ProjectionCase& row, std::ostream* out)
     *out << row.name;
 }
 
-
-class ProjectPointTable : public ::testing::TestWithParam<ProjectionCase> {};
+class ProjectPointTable : public ::testing::TestWithParam<ProjectionCase> { };
 
 TEST_P(ProjectPointTable, TurnsAndFlattens)
 {
@@ -38,24 +37,24 @@ TEST_P(ProjectPointTable, TurnsAndFlattens)
     EXPECT_EQ(store->ScreenY[7], c.screenY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProjectPointTable,
-    ::testing::Values(
-        ProjectionCase{"vertical_0", kLeft, 254, 127, 127, 0.0f, 254, 129},
-        ProjectionCase{"vertical_45", kLeft, 254, 127, 127, 45.0f, 217, 129},
-        ProjectionCase{"vertical_90", kRight, 254, 127, 127, 90.0f, 127, 129},
-        ProjectionCase{"vertical_180", kRight, 254, 127, 127, 180.0f, 0, 129},
-        ProjectionCase{"depth_ignored_at_0", kLeft, 40, 1, 254, 0.0f, 40, 255},
-        ProjectionCase{"centre_depth_90", kLeft, 1, 254, 127, 90.0f, 127, 2},
-        ProjectionCase{"centre_depth_270", kLeft, 200, 254, 127, 270.0f, 127, 2},
-        ProjectionCase{"flat_90", kLeft, 1, 100, 0, 90.0f, 254, 156},
-        ProjectionCase{"flat_270", kRight, 254, 100, 0, 270.0f, 0, 156},
-        ProjectionCase{"flat_45_leaves_the_area", kLeft, 254, 100, 0, 45.0f, 307, 156},
-        ProjectionCase{"negative_angle", kRight, 254, 100, 127, -90.0f, 127, 156},
-        ProjectionCase{"horizontal_0", kUp, 30, 254, 127, 0.0f, 30, 1},
-        ProjectionCase{"horizontal_180", kDown, 30, 254, 127, 180.0f, 30, 255},
-        ProjectionCase{"horizontal_depth_ignored_at_0", kDown, 30, 200, 1, 0.0f, 30, 55}),
-    [](const ::testing::TestParamInfo<ProjectionCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectPointTable,
+    ::testing::Values(ProjectionCase {"vertical_0", kLeft, 254, 127, 127, 0.0f, 254, 129},
+        ProjectionCase {"vertical_45", kLeft, 254, 127, 127, 45.0f, 217, 129},
+        ProjectionCase {"vertical_90", kRight, 254, 127, 127, 90.0f, 127, 129},
+        ProjectionCase {"vertical_180", kRight, 254, 127, 127, 180.0f, 0, 129},
+        ProjectionCase {"depth_ignored_at_0", kLeft, 40, 1, 254, 0.0f, 40, 255},
+        ProjectionCase {"centre_depth_90", kLeft, 1, 254, 127, 90.0f, 127, 2},
+        ProjectionCase {"centre_depth_270", kLeft, 200, 254, 127, 270.0f, 127, 2},
+        ProjectionCase {"flat_90", kLeft, 1, 100, 0, 90.0f, 254, 156},
+        ProjectionCase {"flat_270", kRight, 254, 100, 0, 270.0f, 0, 156},
+        ProjectionCase {"flat_45_leaves_the_area", kLeft, 254, 100, 0, 45.0f, 307, 156},
+        ProjectionCase {"negative_angle", kRight, 254, 100, 127, -90.0f, 127, 156},
+        ProjectionCase {"horizontal_0", kUp, 30, 254, 127, 0.0f, 30, 1},
+        ProjectionCase {"horizontal_180", kDown, 30, 254, 127, 180.0f, 30, 255},
+        ProjectionCase {"horizontal_depth_ignored_at_0", kDown, 30, 200, 1, 0.0f, 30, 55}),
+    [](const ::testing::TestParamInfo<ProjectionCase>& row) {
+        return std::string(row.param.name);
+    });
 
 class DrawViewTest : public ::testing::Test {
 protected:
@@ -83,14 +82,14 @@ TEST_F(DrawViewTest, EveryStatusZeroPointGetsALineFromThePointBefore)
     DrawView(*store, window, 0.0f, kLeft);
     EXPECT_EQ(window.clears, 1);
     EXPECT_EQ(window.picture,
-              (std::vector<Line>{{10, 156, 10, 156}, {10, 156, 20, 156}, {20, 156, 30, 156}}));
+        (std::vector<Line> {{10, 156, 10, 156}, {10, 156, 20, 156}, {20, 156, 30, 156}}));
 }
 
 TEST_F(DrawViewTest, AnySetStatusBitMeansNoLineButThePenMoves)
 {
     SetPoints({1, 64, 0, 128, 2, 0});
     DrawView(*store, window, 0.0f, kLeft);
-    EXPECT_EQ(window.picture, (std::vector<Line>{{20, 156, 30, 156}, {50, 156, 60, 156}}));
+    EXPECT_EQ(window.picture, (std::vector<Line> {{20, 156, 30, 156}, {50, 156, 60, 156}}));
     SetPoints({64, 128, 1, 2, 4, 8, 16, 32});
     DrawView(*store, window, 0.0f, kLeft);
     EXPECT_TRUE(window.picture.empty());

@@ -23,7 +23,7 @@ IldaBytes& AddPoint(IldaBytes& bytes, int x, int y, uint8_t status = 0)
     return bytes.Point3D(HighByteFor(x), HighByteFor(y), HighByteFor(200), status, 7);
 }
 
-class Reader : public ToolFixture {};
+class Reader : public ToolFixture { };
 
 TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromThePreviousFramesLastPoint)
 {
@@ -39,7 +39,7 @@ TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromThePreviousFramesLastPoint)
 
     ASSERT_TRUE(Load("two.ild", bytes));
 
-    EXPECT_EQ(window.captions[Control::Label9], (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(window.captions[Control::Label9], (std::vector<std::string> {"1", "2"}));
     EXPECT_EQ(state->store.PointCount, 3);
     EXPECT_EQ(state->store.PointX[1], 100);
     EXPECT_EQ(state->store.PointY[3], 150);
@@ -47,7 +47,7 @@ TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromThePreviousFramesLastPoint)
     EXPECT_EQ(state->store.PointStatus[3], 128);
     EXPECT_EQ(state->store.PointColor[1], 7);
     // Screen point (X + 2, 257 - Y); the first line starts at frame 1's last point.
-    EXPECT_EQ(window.picture, (std::vector<Line>{{32, 217, 102, 147}, {122, 127, 142, 107}}));
+    EXPECT_EQ(window.picture, (std::vector<Line> {{32, 217, 102, 147}, {122, 127, 142, 107}}));
     EXPECT_TRUE(window.IsEnabled(Control::cmdPreview));
     EXPECT_TRUE(window.IsEnabled(Control::cmdSave));
     EXPECT_EQ(window.Caption(Control::Label1), PathOf("two.ild"));
@@ -60,7 +60,7 @@ TEST_F(Reader, ASingleFrameStartsItsFirstLineAtTheOrigin)
     bytes.Header(0, 1, 0, 1);
     AddPoint(bytes, 1, 1);
     ASSERT_TRUE(Load("one.ild", bytes));
-    EXPECT_EQ(window.picture, (std::vector<Line>{{0, 0, 3, 256}}));
+    EXPECT_EQ(window.picture, (std::vector<Line> {{0, 0, 3, 256}}));
 }
 
 TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
@@ -70,7 +70,7 @@ TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
     AddPoint(bytes, 254, 254);
     bytes.Header(0, 5, 1, 0);  // never read
     ASSERT_TRUE(Load("zero.ild", bytes));
-    EXPECT_EQ(window.captions[Control::Label9], (std::vector<std::string>{"1"}));
+    EXPECT_EQ(window.captions[Control::Label9], (std::vector<std::string> {"1"}));
     EXPECT_EQ(state->store.PointCount, 1);
     EXPECT_EQ(state->store.PointX[1], 254);
 }
@@ -141,7 +141,9 @@ TEST_F(Reader, StopsAtPoint32001AfterStoring32000)
     state->settings.InputPath = Write("huge.ild", bytes);
     const auto header = OpenInputFile(*state);
     ASSERT_TRUE(header);
-    EXPECT_THROW(ReadFrameOfWalk(*state, 1, *header, 1, [] {}, [](int32_t) {}), IndexOutOfRange);
+    EXPECT_THROW(ReadFrameOfWalk(
+                     *state, 1, *header, 1, [] {}, [](int32_t) {}),
+        IndexOutOfRange);
     EXPECT_EQ(state->store.PointCount, 32000);
     EXPECT_EQ(state->store.PointX[32000], 1 + 32000 % 254);
     state->files.CloseInput(FileTable::kInput);
@@ -194,7 +196,6 @@ void PrintTo(const BadFile& row, std::ostream* out)
     *out << row.name;
 }
 
-
 IldaBytes PointCountTooLarge()
 {
     IldaBytes bytes;
@@ -233,7 +234,7 @@ IldaBytes FormatFour()
     return IldaBytes().Header(4, 1, 0, 1).Point3D(1, 1, 1);
 }
 
-class FailedLoadTable : public FailedLoad, public ::testing::WithParamInterface<BadFile> {};
+class FailedLoadTable : public FailedLoad, public ::testing::WithParamInterface<BadFile> { };
 
 TEST_P(FailedLoadTable, TellsWhatIsWrongAndLeavesTheWindowAsItWas)
 {
@@ -248,15 +249,14 @@ TEST_P(FailedLoadTable, TellsWhatIsWrongAndLeavesTheWindowAsItWas)
     ExpectUnchanged();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damaged, FailedLoadTable,
+INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
     ::testing::Values(
-        BadFile{"count", PointCountTooLarge(), "frame 2 has a point count of 32768 or more"},
-        BadFile{"total", FrameTotalTooLarge(), "frame total is 32768 or more"},
-        BadFile{"points", TooManyPoints(), "frame 1 has more than 32000 points"},
-        BadFile{"short", EndsEarly(), "ends in frame 2, before the 3 frames"},
-        BadFile{"tiny", TooShortForAHeader(), "too short"},
-        BadFile{"four", FormatFour(), "only ILDA formats 0 and 1"}),
+        BadFile {"count", PointCountTooLarge(), "frame 2 has a point count of 32768 or more"},
+        BadFile {"total", FrameTotalTooLarge(), "frame total is 32768 or more"},
+        BadFile {"points", TooManyPoints(), "frame 1 has more than 32000 points"},
+        BadFile {"short", EndsEarly(), "ends in frame 2, before the 3 frames"},
+        BadFile {"tiny", TooShortForAHeader(), "too short"},
+        BadFile {"four", FormatFour(), "only ILDA formats 0 and 1"}),
     [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
 
 TEST_F(FailedLoad, APathThatNamesNoFileCannotBeOpenedAndIsNotCreated)
@@ -287,9 +287,8 @@ TEST_F(FailedLoad, ACancelledDialogChangesNothing)
 
 TEST_F(FailedLoad, ColourTablesAreRefusedWithTheirMessagesAndTheFileIsClosed)
 {
-    for (const auto& [code, prompt] :
-         {std::pair{2, "Das scheint eine ILDA Farbtabelle zu sein!"},
-          std::pair{3, "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"}}) {
+    for (const auto& [code, prompt] : {std::pair {2, "Das scheint eine ILDA Farbtabelle zu sein!"},
+             std::pair {3, "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"}}) {
         window.messages.clear();
         IldaBytes bytes;
         bytes.Header(static_cast<uint8_t>(code), 1, 0, 1).Bytes({1, 2, 3});

@@ -29,7 +29,7 @@ void PrintTo(const GoodLine& row, std::ostream* out)
     *out << row.name;
 }
 
-class RenderOptionsGood : public ::testing::TestWithParam<GoodLine> {};
+class RenderOptionsGood : public ::testing::TestWithParam<GoodLine> { };
 
 TEST_P(RenderOptionsGood, TakesWhatTheWindowCanSet)
 {
@@ -43,43 +43,45 @@ TEST_P(RenderOptionsGood, TakesWhatTheWindowCanSet)
     EXPECT_EQ(options.outputPath, "out.ild");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, RenderOptionsGood,
-    ::testing::Values(
-        GoodLine{"defaults", {"in.ild", "out.ild"}, kRight, kLastFrame, 200, 1},
-        GoodLine{"all", {"--direction", "up", "--source", "sequence", "--frames", "1000", "--revolutions", "255", "in.ild", "out.ild"}, kUp, kSequence, 1000, 255},
-        GoodLine{"equals", {"in.ild", "--direction=left", "--frames=10", "out.ild"}, kLeft, kLastFrame, 10, 1},
-        GoodLine{"down", {"--direction", "down", "--source", "last", "in.ild", "out.ild"}, kDown, kLastFrame, 200, 1}),
+INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsGood,
+    ::testing::Values(GoodLine {"defaults", {"in.ild", "out.ild"}, kRight, kLastFrame, 200, 1},
+        GoodLine {"all",
+            {"--direction", "up", "--source", "sequence", "--frames", "1000", "--revolutions",
+                "255", "in.ild", "out.ild"},
+            kUp, kSequence, 1000, 255},
+        GoodLine {"equals", {"in.ild", "--direction=left", "--frames=10", "out.ild"}, kLeft,
+            kLastFrame, 10, 1},
+        GoodLine {"down", {"--direction", "down", "--source", "last", "in.ild", "out.ild"}, kDown,
+            kLastFrame, 200, 1}),
     [](const ::testing::TestParamInfo<GoodLine>& row) { return std::string(row.param.name); });
 
-class RenderOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> {};
+class RenderOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> { };
 
 TEST_P(RenderOptionsBad, RefusesWithAMessage)
 {
     EXPECT_THROW(ParseRenderOptions(GetParam()), std::invalid_argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, RenderOptionsBad,
-    ::testing::Values(std::vector<std::string>{"in.ild"},
-                      std::vector<std::string>{"a", "b", "c"},
-                      std::vector<std::string>{"--frames", "15", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--frames", "0", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--frames", "1010", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--frames", "ten", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--revolutions", "0", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--revolutions", "256", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--direction", "sideways", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--source", "all", "in.ild", "out.ild"},
-                      std::vector<std::string>{"--speed", "2", "in.ild", "out.ild"},
-                      std::vector<std::string>{"in.ild", "out.ild", "--frames"}));
+INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsBad,
+    ::testing::Values(std::vector<std::string> {"in.ild"}, std::vector<std::string> {"a", "b", "c"},
+        std::vector<std::string> {"--frames", "15", "in.ild", "out.ild"},
+        std::vector<std::string> {"--frames", "0", "in.ild", "out.ild"},
+        std::vector<std::string> {"--frames", "1010", "in.ild", "out.ild"},
+        std::vector<std::string> {"--frames", "ten", "in.ild", "out.ild"},
+        std::vector<std::string> {"--revolutions", "0", "in.ild", "out.ild"},
+        std::vector<std::string> {"--revolutions", "256", "in.ild", "out.ild"},
+        std::vector<std::string> {"--direction", "sideways", "in.ild", "out.ild"},
+        std::vector<std::string> {"--source", "all", "in.ild", "out.ild"},
+        std::vector<std::string> {"--speed", "2", "in.ild", "out.ild"},
+        std::vector<std::string> {"in.ild", "out.ild", "--frames"}));
 
 // The built program, run as a user would.
 class RenderProgram : public testing::ToolFixture {
 protected:
     int Run(const std::string& arguments)
     {
-        const std::string command = std::string(ORBIVANE_RENDER) + " " + arguments + " 2>" + PathOf("stderr.txt");
+        const std::string command =
+            std::string(ORBIVANE_RENDER) + " " + arguments + " 2>" + PathOf("stderr.txt");
         const int status = std::system(command.c_str());
         const auto text = testing::ReadAll(PathOf("stderr.txt"));
         errors.assign(text.begin(), text.end());
@@ -93,7 +95,8 @@ protected:
         for (uint16_t i = 0; i < 3; ++i) {
             bytes.Header(0, 4, i, 3);
             for (uint8_t j = 0; j < 4; ++j)
-                bytes.Point3D(static_cast<uint8_t>(40 * j + i), static_cast<uint8_t>(200 - 30 * j), static_cast<uint8_t>(60 * j), j == 2 ? 64 : 0, j);
+                bytes.Point3D(static_cast<uint8_t>(40 * j + i), static_cast<uint8_t>(200 - 30 * j),
+                    static_cast<uint8_t>(60 * j), j == 2 ? 64 : 0, j);
         }
         return Write("in.ild", bytes.EndSection());
     }
@@ -114,16 +117,18 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
 {
     const std::string input = Input();
     for (const std::string arguments : {"--direction left --frames 30 --revolutions 2",
-                                        "--direction down --source sequence --revolutions 3"}) {
+             "--direction down --source sequence --revolutions 3"}) {
         ASSERT_EQ(Run(arguments + " " + input + " " + PathOf("batch.ild")), 0) << errors;
         EXPECT_EQ(errors, "");
         auto windowed = std::make_unique<ToolState>(window);
         window.openAnswers.push_back(input);
         ASSERT_TRUE(OpenCommand(*windowed));
-        windowed->settings = ParseRenderOptions(Words(arguments + " " + input + " unused")).settings;
+        windowed->settings =
+            ParseRenderOptions(Words(arguments + " " + input + " unused")).settings;
         window.saveAnswers.push_back(PathOf("window.ild"));
         ASSERT_EQ(SaveCommand(*windowed), SaveResult::Written);
-        EXPECT_EQ(testing::ReadAll(PathOf("batch.ild")), testing::ReadAll(PathOf("window.ild"))) << arguments;
+        EXPECT_EQ(testing::ReadAll(PathOf("batch.ild")), testing::ReadAll(PathOf("window.ild")))
+            << arguments;
     }
 }
 
@@ -132,7 +137,7 @@ TEST_F(RenderProgram, BadArgumentsExitWithTwoAndWriteNothing)
     const std::string input = Input();
     EXPECT_EQ(Run("--frames 15 " + input + " " + PathOf("out.ild")), 2);
     EXPECT_NE(errors.find("--frames is 10 to 1000 in steps of 10"), std::string::npos) << errors;
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"in.ild"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
 }
 
 TEST_F(RenderProgram, AFailedLoadExitsWithOneAndNamesTheFile)
@@ -149,14 +154,17 @@ TEST_F(RenderProgram, AColourTableIsRefusedNamingTheFile)
     IldaBytes bytes;
     const std::string input = Write("colours.ild", bytes.Header(3, 1, 0, 1).Bytes({1, 2, 3}));
     EXPECT_EQ(Run(input + " " + PathOf("out.ild")), 1);
-    EXPECT_NE(errors.find(input + "\": Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(input + "\": Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"),
+        std::string::npos)
+        << errors;
 }
 
 TEST_F(RenderProgram, HelpExitsWithZero)
 {
     EXPECT_EQ(Run("--help >" + PathOf("help.txt")), 0);
     const auto help = testing::ReadAll(PathOf("help.txt"));
-    EXPECT_NE(std::string(help.begin(), help.end()).find("Usage: orbivane-render"), std::string::npos);
+    EXPECT_NE(
+        std::string(help.begin(), help.end()).find("Usage: orbivane-render"), std::string::npos);
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ Bytes Ascii(const std::string& text)
 TEST_F(Writer, FrameHeaderOfFrame1Of200With300Points)
 {
     EXPECT_EQ(Header(300, 1, 200),
-              Concat({{0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 0}, Bytes(8, 0x20), Ascii("Orbivane"),
-                      {0x01, 0x2C, 0x00, 0x00, 0x00, 0xC8, 0x00, 0x00}}));
+        Concat({{0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 0}, Bytes(8, 0x20), Ascii("Orbivane"),
+            {0x01, 0x2C, 0x00, 0x00, 0x00, 0xC8, 0x00, 0x00}}));
 }
 
 TEST_F(Writer, FrameHeaderFields)
@@ -64,9 +64,9 @@ TEST_F(Writer, FrameHeaderFields)
     const Bytes header = Header(32000, 257, 1000);
     ASSERT_EQ(header.size(), 32u);
     EXPECT_EQ(Bytes(header.begin() + 24, header.end()),
-              (Bytes{0x7D, 0x00, 0x01, 0x00, 0x03, 0xE8, 0, 0}));
+        (Bytes {0x7D, 0x00, 0x01, 0x00, 0x03, 0xE8, 0, 0}));
     const Bytes empty = Header(0, 1, 1);
-    EXPECT_EQ(Bytes(empty.begin() + 24, empty.end()), (Bytes{0, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(Bytes(empty.begin() + 24, empty.end()), (Bytes {0, 0, 0, 0, 0, 1, 0, 0}));
 }
 
 struct PointCase {
@@ -82,8 +82,7 @@ void PrintTo(const PointCase& row, std::ostream* out)
     *out << row.name;
 }
 
-
-class WritePointTable : public Writer, public ::testing::WithParamInterface<PointCase> {};
+class WritePointTable : public Writer, public ::testing::WithParamInterface<PointCase> { };
 
 TEST_P(WritePointTable, ClampsIntoTheSquareAndBlanksWhatItClamped)
 {
@@ -93,24 +92,23 @@ TEST_P(WritePointTable, ClampsIntoTheSquareAndBlanksWhatItClamped)
     EXPECT_EQ(state->store.ScreenY[1], c.storedY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, WritePointTable,
+INSTANTIATE_TEST_SUITE_P(Records, WritePointTable,
     ::testing::Values(
-        PointCase{"above_and_below", 300, -5, 0, {127, 0, 127, 0, 0, 0, 64, 5}, 254, 1},
-        PointCase{"below_and_above", 0, 255, 0, {128, 0, 128, 0, 0, 0, 64, 5}, 1, 254},
-        PointCase{"centre", 127, 128, 0, {0xFE, 0, 0xFE, 0, 0, 0, 0, 5}, 127, 128},
-        PointCase{"edges_are_inside", 1, 254, 3, {0x80, 0, 0x80, 0, 0, 0, 3, 5}, 1, 254},
-        PointCase{"last_point_outside", 255, 100, 128, {127, 0, 0x1C, 0, 0, 0, 64, 5}, 254, 100},
-        PointCase{"last_point_inside", 254, 100, 128, {127, 0, 0x1C, 0, 0, 0, 128, 5}, 254, 100},
-        PointCase{"y_only", 100, 0, 192, {0xE3, 0, 127, 0, 0, 0, 64, 5}, 100, 1}),
+        PointCase {"above_and_below", 300, -5, 0, {127, 0, 127, 0, 0, 0, 64, 5}, 254, 1},
+        PointCase {"below_and_above", 0, 255, 0, {128, 0, 128, 0, 0, 0, 64, 5}, 1, 254},
+        PointCase {"centre", 127, 128, 0, {0xFE, 0, 0xFE, 0, 0, 0, 0, 5}, 127, 128},
+        PointCase {"edges_are_inside", 1, 254, 3, {0x80, 0, 0x80, 0, 0, 0, 3, 5}, 1, 254},
+        PointCase {"last_point_outside", 255, 100, 128, {127, 0, 0x1C, 0, 0, 0, 64, 5}, 254, 100},
+        PointCase {"last_point_inside", 254, 100, 128, {127, 0, 0x1C, 0, 0, 0, 128, 5}, 254, 100},
+        PointCase {"y_only", 100, 0, 192, {0xE3, 0, 127, 0, 0, 0, 64, 5}, 100, 1}),
     [](const ::testing::TestParamInfo<PointCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Writer, EndSectionBytes)
 {
     EXPECT_EQ(Written([](OutputFile& out) { WriteEndSection(out); }),
-              (Bytes{0x49, 0x4C, 0x44, 0x41, 0x00, 0x00, 0x00, 0x00, 0x45, 0x6E, 0x64,
-                     0x20, 0x4F, 0x66, 0x20, 0x46, 0x69, 0x6C, 0x65, 0x20, 0x20, 0x20,
-                     0x20, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+        (Bytes {0x49, 0x4C, 0x44, 0x41, 0x00, 0x00, 0x00, 0x00, 0x45, 0x6E, 0x64, 0x20, 0x4F, 0x66,
+            0x20, 0x46, 0x69, 0x6C, 0x65, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00, 0x00, 0x00, 0x00,
+            0x00, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(Writer, AnUncommittedFileLeavesNothingBehind)

@@ -48,9 +48,9 @@ IldaBytes ThreeFramesToTurn()
 
 QStringList RenderArguments(int direction, int source, int frames, int revolutions)
 {
-    const QStringList directions{"right", "left", "down", "up"};
+    const QStringList directions {"right", "left", "down", "up"};
     return {"--direction", directions[direction], "--source", source == 0 ? "last" : "sequence",
-            "--frames",    QString::number(frames), "--revolutions", QString::number(revolutions)};
+        "--frames", QString::number(frames), "--revolutions", QString::number(revolutions)};
 }
 
 }  // namespace
@@ -124,13 +124,13 @@ void Form1CommandsTest::ChooseSettings(int direction, int source, int frames, in
 bool Form1CommandsTest::CommandsIdle() const
 {
     return Caption(*form_, "cmdPreview") == "Preview" && IsEnabled(*form_, "cmdPreview") &&
-           IsEnabled(*form_, "cmdSave") && IsEnabled(*form_, "cmdOpen") && form_->isEnabled();
+        IsEnabled(*form_, "cmdSave") && IsEnabled(*form_, "cmdOpen") && form_->isEnabled();
 }
 
 void Form1CommandsTest::cancelledOpenChangesNothing()
 {
     Click(*form_, "cmdOpen");
-    QCOMPARE(dialogs_->filters, QStringList{".ild (*.ild)"});
+    QCOMPARE(dialogs_->filters, QStringList {".ild (*.ild)"});
     QCOMPARE(Caption(*form_, "Label1"), "File not selected");
     QVERIFY(!IsEnabled(*form_, "cmdPreview"));
     QVERIFY(!IsEnabled(*form_, "cmdSave"));
@@ -154,7 +154,8 @@ void Form1CommandsTest::colourTablesAreRefused_data()
     QTest::addColumn<int>("formatCode");
     QTest::addColumn<QString>("prompt");
     QTest::newRow("colour table") << 2 << "Das scheint eine ILDA Farbtabelle zu sein!";
-    QTest::newRow("true colour table") << 3 << "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!";
+    QTest::newRow("true colour table")
+        << 3 << "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!";
 }
 
 void Form1CommandsTest::colourTablesAreRefused()
@@ -164,7 +165,7 @@ void Form1CommandsTest::colourTablesAreRefused()
     IldaBytes table;
     table.Header(static_cast<uint8_t>(formatCode), 1, 0, 1).Bytes({255, 0, 0});
     Open(WriteInput("table.ild", table));
-    QCOMPARE(dialogs_->messages, (QList<FakeDialogs::Message>{{prompt, "Uuuuups!"}}));
+    QCOMPARE(dialogs_->messages, (QList<FakeDialogs::Message> {{prompt, "Uuuuups!"}}));
     QCOMPARE(Caption(*form_, "Label1"), "File not selected");
     QVERIFY(!IsEnabled(*form_, "cmdPreview"));
     QVERIFY(!IsEnabled(*form_, "cmdSave"));
@@ -195,8 +196,10 @@ void Form1CommandsTest::previewTurnsUntilStopped_data()
     QTest::addColumn<QString>("progressAfter");
     // The Stop click comes in the event pump that follows the progress text stopAt; that
     // view still counts but is not drawn.
-    QTest::newRow("stopped") << " 3/ 10" << " 4/ 10";
-    QTest::newRow("runs to its end") << "" << " 10/ 10";
+    QTest::newRow("stopped") << " 3/ 10"
+                             << " 4/ 10";
+    QTest::newRow("runs to its end") << ""
+                                     << " 10/ 10";
 }
 
 // Ten frames of one revolution: eleven views, each begun with an event pump in which the
@@ -212,9 +215,9 @@ void Form1CommandsTest::previewTurnsUntilStopped()
     std::vector<QLine> pictureAtStop;
     QTimer inPump;
     connect(&inPump, &QTimer::timeout, this, [&] {
-        sawRunning = sawRunning || (Caption(*form_, "cmdPreview") == "Stop" &&
-                                    IsEnabled(*form_, "cmdPreview") &&
-                                    !IsEnabled(*form_, "cmdSave") && !IsEnabled(*form_, "cmdOpen"));
+        sawRunning = sawRunning ||
+            (Caption(*form_, "cmdPreview") == "Stop" && IsEnabled(*form_, "cmdPreview") &&
+                !IsEnabled(*form_, "cmdSave") && !IsEnabled(*form_, "cmdOpen"));
         if (!stopAt.isEmpty() && Caption(*form_, "Label10") == stopAt) {
             inPump.stop();
             pictureAtStop = form_->preview().lines();
@@ -266,7 +269,7 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
     const QString rendered = folder_.filePath("rendered.ild");
     QProcess render;
     render.start(ORBIVANE_RENDER,
-                 RenderArguments(direction, source, frames, revolutions) << input << rendered);
+        RenderArguments(direction, source, frames, revolutions) << input << rendered);
     QVERIFY(render.waitForFinished());
     QCOMPARE(render.exitCode(), 0);
     const auto bytes = orbivane::testing::ReadAll(saved.toStdString());

@@ -140,11 +140,16 @@ void Form1Test::placesControls_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("picPreview") << "picPreview" << "" << QRect(8, 8, 265, 265);
-    QTest::newRow("cmdOpen") << "cmdOpen" << "" << QRect(528, 32, 33, 33);
-    QTest::newRow("Label10") << "Label10" << "" << QRect(320, 256, 73, 17);
-    QTest::newRow("Option1_3") << "Option1_3" << "" << QRect(440, 95, 57, 17);
-    QTest::newRow("Option2_1 in Frame1") << "Option2_1" << "Frame1" << QRect(8, 32, 81, 17);
+    QTest::newRow("picPreview") << "picPreview"
+                                << "" << QRect(8, 8, 265, 265);
+    QTest::newRow("cmdOpen") << "cmdOpen"
+                             << "" << QRect(528, 32, 33, 33);
+    QTest::newRow("Label10") << "Label10"
+                             << "" << QRect(320, 256, 73, 17);
+    QTest::newRow("Option1_3") << "Option1_3"
+                               << "" << QRect(440, 95, 57, 17);
+    QTest::newRow("Option2_1 in Frame1") << "Option2_1"
+                                         << "Frame1" << QRect(8, 32, 81, 17);
 }
 
 void Form1Test::placesControls()
@@ -159,9 +164,9 @@ void Form1Test::placesControls()
 
 void Form1Test::tabsThroughControlsInOrder()
 {
-    const QStringList expected{"cmdOpen",    "Command1_0", "Command1_1", "cmdPreview", "cmdSave",
-                               "Option1_0",  "Option1_1",  "Command4_0", "Command4_1", "Option2_0",
-                               "Option2_1",  "Option1_2",  "Option1_3"};
+    const QStringList expected {"cmdOpen", "Command1_0", "Command1_1", "cmdPreview", "cmdSave",
+        "Option1_0", "Option1_1", "Command4_0", "Command4_1", "Option2_0", "Option2_1", "Option1_2",
+        "Option1_3"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;
@@ -179,15 +184,24 @@ void Form1Test::steppersStopAtTheirLimits_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    QTest::newRow("frames + in range") << "Command1_0" << "Label4" << 200 << 210;
-    QTest::newRow("frames + at 990") << "Command1_0" << "Label4" << 990 << 1000;
-    QTest::newRow("frames + at 1000") << "Command1_0" << "Label4" << 1000 << 1000;
-    QTest::newRow("frames __ at 20") << "Command1_1" << "Label4" << 20 << 10;
-    QTest::newRow("frames __ at 10") << "Command1_1" << "Label4" << 10 << 10;
-    QTest::newRow("revolutions + at 254") << "Command4_0" << "Label13" << 254 << 255;
-    QTest::newRow("revolutions + at 255") << "Command4_0" << "Label13" << 255 << 255;
-    QTest::newRow("revolutions __ at 2") << "Command4_1" << "Label13" << 2 << 1;
-    QTest::newRow("revolutions __ at 1") << "Command4_1" << "Label13" << 1 << 1;
+    QTest::newRow("frames + in range") << "Command1_0"
+                                       << "Label4" << 200 << 210;
+    QTest::newRow("frames + at 990") << "Command1_0"
+                                     << "Label4" << 990 << 1000;
+    QTest::newRow("frames + at 1000") << "Command1_0"
+                                      << "Label4" << 1000 << 1000;
+    QTest::newRow("frames __ at 20") << "Command1_1"
+                                     << "Label4" << 20 << 10;
+    QTest::newRow("frames __ at 10") << "Command1_1"
+                                     << "Label4" << 10 << 10;
+    QTest::newRow("revolutions + at 254") << "Command4_0"
+                                          << "Label13" << 254 << 255;
+    QTest::newRow("revolutions + at 255") << "Command4_0"
+                                          << "Label13" << 255 << 255;
+    QTest::newRow("revolutions __ at 2") << "Command4_1"
+                                         << "Label13" << 2 << 1;
+    QTest::newRow("revolutions __ at 1") << "Command4_1"
+                                         << "Label13" << 1 << 1;
 }
 
 // The labels still show the start values when the setting is changed behind them, so a
@@ -205,7 +219,7 @@ void Form1Test::steppersStopAtTheirLimits()
     else
         settings.Revolutions = static_cast<uint8_t>(before);
     Click(*form_, button);
-    QCOMPARE(frames ? int{settings.FrameCount} : int{settings.Revolutions}, after);
+    QCOMPARE(frames ? int {settings.FrameCount} : int {settings.Revolutions}, after);
     QCOMPARE(Caption(*form_, label), QString::number(after));
 }
 
@@ -249,13 +263,14 @@ void Form1Test::closingClosesFilesAndEndsTheProgram()
     orbivane::testing::IldaBytes().EndSection().WriteTo(input.toStdString());
     orbivane::FileTable& files = form_->state().files;
     files.OpenInput(orbivane::FileTable::kInput, input.toStdString());
-    files.OpenOutput(orbivane::FileTable::kSequenceOutput, folder.filePath("half.ild").toStdString())
+    files
+        .OpenOutput(orbivane::FileTable::kSequenceOutput, folder.filePath("half.ild").toStdString())
         .Put(0x49);
     form_->close();
     QCOMPARE(programEnds_, 1);
     QVERIFY(!files.IsOpen(orbivane::FileTable::kInput));
     QVERIFY(!files.IsOpen(orbivane::FileTable::kSequenceOutput));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"input.ild"});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"input.ild"});
 }
 
 QTEST_MAIN(Form1Test)

@@ -10,8 +10,8 @@ using orbivane::PreviewArea;
 
 namespace {
 
-constexpr QColor kGreen{0, 255, 0};
-constexpr QColor kBlack{0, 0, 0};
+constexpr QColor kGreen {0, 255, 0};
+constexpr QColor kBlack {0, 0, 0};
 
 }  // namespace
 

@@ -12,8 +12,8 @@ namespace orbivane::testing {
 class IldaBytes {
 public:
     // A section header with raw 16-bit fields, so that counts of 32768 and more can be made.
-    IldaBytes& Header(uint8_t formatCode, uint16_t pointCount, uint16_t frameNumber,
-                      uint16_t frameTotal)
+    IldaBytes& Header(
+        uint8_t formatCode, uint16_t pointCount, uint16_t frameNumber, uint16_t frameTotal)
     {
         Text("ILDA");
         Bytes({0, 0, 0, formatCode});
@@ -57,7 +57,7 @@ public:
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data_.data()),
-                  static_cast<std::streamsize>(data_.size()));
+            static_cast<std::streamsize>(data_.size()));
     }
 
 private:

@@ -33,7 +33,10 @@ struct Message {
 class ScriptedWindow : public WindowPort {
 public:
     // Runs action inside the n-th event pump, counted from 1 over the double's life.
-    void OnPump(int n, std::function<void()> action) { pumpActions_[n].push_back(std::move(action)); }
+    void OnPump(int n, std::function<void()> action)
+    {
+        pumpActions_[n].push_back(std::move(action));
+    }
 
     // Runs action inside every event pump from now on.
     void OnEveryPump(std::function<void()> action) { everyPump_ = std::move(action); }
@@ -119,7 +122,7 @@ public:
     int pumps = 0;
     int clears = 0;
     std::map<Control, std::vector<std::string>> captions;
-    std::map<Control, bool> enabled{{Control::cmdPreview, false}, {Control::cmdSave, false}};
+    std::map<Control, bool> enabled {{Control::cmdPreview, false}, {Control::cmdSave, false}};
     std::vector<Line> picture;  // the lines drawn since the last clear
     std::vector<std::vector<Line>> views;  // the lines drawn after each clear
     std::vector<Message> messages;
@@ -128,8 +131,8 @@ public:
     std::vector<Control> refusedClicks;
 
 private:
-    std::optional<std::string> Answer(std::deque<std::optional<std::string>>& answers,
-                                      const FileFilter& filter)
+    std::optional<std::string> Answer(
+        std::deque<std::optional<std::string>>& answers, const FileFilter& filter)
     {
         filters.push_back(filter);
         if (answers.empty())

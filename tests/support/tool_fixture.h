@@ -20,7 +20,8 @@ class ToolFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orbivane-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orbivane-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
@@ -65,8 +66,8 @@ struct Pt {
     uint8_t x, y, z, status;
 };
 
-inline IldaBytes Frame3D(IldaBytes bytes, const std::vector<Pt>& points, uint16_t number,
-                         uint16_t total)
+inline IldaBytes Frame3D(
+    IldaBytes bytes, const std::vector<Pt>& points, uint16_t number, uint16_t total)
 {
     bytes.Header(0, static_cast<uint16_t>(points.size()), number, total);
     for (const Pt& p : points)
