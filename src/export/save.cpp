@@ -13,14 +13,6 @@ namespace orbivane {
 
 namespace {
 
-void WriteFrame(
-    ToolState& state, OutputFile& output, int16_t pointCount, int32_t index, int32_t total)
-{
-    WriteFrameHeader(output, pointCount, index, total);
-    for (int32_t p = 1; p <= pointCount; ++p)
-        WritePoint(output, state.store, p);
-}
-
 void WriteLastFrameRotation(ToolState& state, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
@@ -33,7 +25,7 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         DrawView(state.store, state.window, angle, direction);
-        WriteFrame(state, output, pointCount, k, total);
+        WriteFrameSection(output, state.store, pointCount, k, total);
     }
     WriteEndSection(output);
     state.files.CloseOutput(FileTable::kLastFrameOutput);
@@ -65,7 +57,7 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         state.SetCaption(Control::Label10, ProgressText(i, total));
         DrawView(state.store, state.window, angle, direction);
-        WriteFrame(state, output, state.store.PointCount, i, total);
+        WriteFrameSection(output, state.store, state.store.PointCount, i, total);
     }
     WriteEndSection(output);
     state.files.CloseInput(FileTable::kInput);

@@ -41,7 +41,7 @@ InputFile::~InputFile()
     std::fclose(file_);
 }
 
-const uint8_t* InputFile::Fill(int64_t offset, size_t count)
+void InputFile::Fill(int64_t offset, size_t count)
 {
     if (offset < 0)
         throw EndsEarly("a read before the start of the file");
@@ -55,7 +55,6 @@ const uint8_t* InputFile::Fill(int64_t offset, size_t count)
     }
     if (length_ < static_cast<int64_t>(count))
         throw EndsEarly("the file ends early, at byte " + std::to_string(offset + length_));
-    return buffer_.data();
 }
 
 }  // namespace orbivane

@@ -21,18 +21,26 @@ public:
 
     // The count bytes from position on, valid until the next call. count is at most
     // kMaxRun. Throws EndsEarly when the file holds fewer, ReadError when reading fails.
-    const uint8_t* BytesAt(int64_t position, size_t count)
+    const uint8_t* BytesAt(int64_t position, size_t count) { return RunAt(position, count).data; }
+
+    struct Run {
+        const uint8_t* data;
+        size_t size;
+    };
+
+    // As many bytes from position on as the buffer holds, at least count of them.
+    Run RunAt(int64_t position, size_t count)
     {
         const int64_t offset = position - 1;
-        if (offset >= start_ && offset + static_cast<int64_t>(count) <= start_ + length_)
-            return buffer_.data() + (offset - start_);
-        return Fill(offset, count);
+        if (offset < start_ || offset + static_cast<int64_t>(count) > start_ + length_)
+            Fill(offset, count);
+        return {buffer_.data() + (offset - start_), static_cast<size_t>(start_ + length_ - offset)};
     }
 
     static constexpr size_t kMaxRun = 64;
 
 private:
-    const uint8_t* Fill(int64_t offset, size_t count);
+    void Fill(int64_t offset, size_t count);
 
     std::string path_;
     std::FILE* file_ = nullptr;

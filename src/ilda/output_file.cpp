@@ -35,12 +35,8 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A replaced file keeps its permissions; a new one gets what the umask allows.
-mode_t ModeFor(const std::string& path)
+mode_t NewFileMode()
 {
-    struct stat info { };
-    if (stat(path.c_str(), &info) == 0)
-        return info.st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -82,7 +78,11 @@ void OutputFile::Flush()
 void OutputFile::Commit()
 {
     Flush();
-    if (fchmod(descriptor_, ModeFor(path_)) != 0 || fsync(descriptor_) != 0)
+    struct stat existing {};
+    const bool replacing = stat(path_.c_str(), &existing) == 0;
+    // A replaced file keeps its permissions; a new one gets what the umask allows.
+    const mode_t mode = replacing ? existing.st_mode & 07777 : NewFileMode();
+    if (fchmod(descriptor_, mode) != 0 || (replacing && fdatasync(descriptor_) != 0))
         throw WriteError("write error: " + Reason());
     const int descriptor = descriptor_;
     descriptor_ = -1;

@@ -10,7 +10,9 @@ namespace orbivane {
 // An output file that appears under its name only when it is complete. The bytes go to a
 // temporary file beside the chosen one; Commit() flushes, closes and moves it over the
 // name. Destroying an uncommitted file removes the temporary, so a failed or interrupted
-// export leaves the folder as it was and an existing file untouched.
+// export leaves the folder as it was and an existing file untouched. An existing file is
+// replaced only once the new bytes are on the disk, so that not even a power cut costs the
+// user both; a new file does not wait for the disk.
 class OutputFile {
 public:
     // Throws CannotOpen when no temporary file can be made in the target's folder.
@@ -24,6 +26,16 @@ public:
         if (used_ == buffer_.size())
             Flush();
         buffer_[used_++] = byte;
+    }
+
+    // Room for count bytes behind what is written, to be filled at once.
+    uint8_t* Reserve(size_t count)
+    {
+        if (used_ + count > buffer_.size())
+            Flush();
+        uint8_t* room = buffer_.data() + used_;
+        used_ += count;
+        return room;
     }
 
     void PutText(std::string_view text)

@@ -50,9 +50,21 @@ InputHeader ReadFirstHeader(InputFile& input)
     return header;
 }
 
-struct Line {
-    int16_t x1, y1, x2, y2;
+struct ScreenPoint {
+    int16_t x = 0;
+    int16_t y = 0;
 };
+
+struct Line {
+    ScreenPoint from;
+    ScreenPoint to;
+};
+
+// Where the load draws point j: 2 pixels in from the left, Y upwards from pixel 257.
+ScreenPoint LoadedScreenPoint(const FrameStore& store, int32_t j)
+{
+    return {static_cast<int16_t>(store.PointX[j] + 2), static_cast<int16_t>(257 - store.PointY[j])};
+}
 
 }  // namespace
 
@@ -107,25 +119,26 @@ bool OpenILDA(ToolState& state)
     // leaves the picture as it was. No events are handled inside a frame, so the user sees
     // the same picture as if each line went straight to the screen.
     std::vector<Line> lines;
-    int16_t previousX = 0;
-    int16_t previousY = 0;
     int64_t position = 1;
-    for (int32_t i = 1; i <= header->frameTotal; ++i) {
-        const bool last = i == header->frameTotal;
-        position = ReadFrameOfWalk(
-            state, i, *header, position, [&] { lines.clear(); },
-            [&](int32_t j) {
-                const auto x = static_cast<int16_t>(state.store.PointX[j] + 2);
-                const auto y = static_cast<int16_t>(257 - state.store.PointY[j]);
-                if (last && (state.store.PointStatus[j] & 64) == 0)
-                    lines.push_back({previousX, previousY, x, y});
-                previousX = x;
-                previousY = y;
-            });
+    bool pointsBefore = false;
+    for (int32_t i = 1; i < header->frameTotal; ++i) {
+        const int64_t next = ReadFrameOfWalk(state, i, *header, position, [] {}, [](int32_t) {});
+        pointsBefore = pointsBefore || next - position > 32;
+        position = next;
     }
+    // The first line of the last frame starts where the frames before it ended.
+    ScreenPoint previous;
+    if (pointsBefore)
+        previous = LoadedScreenPoint(state.store, state.store.PointCount);
+    ReadFrameOfWalk(state, header->frameTotal, *header, position, [] {}, [&](int32_t j) {
+        const ScreenPoint point = LoadedScreenPoint(state.store, j);
+        if ((state.store.PointStatus[j] & 64) == 0)
+            lines.push_back({previous, point});
+        previous = point;
+    });
     state.window.ClearPreview();
     for (const Line& line : lines)
-        state.window.DrawLine(line.x1, line.y1, line.x2, line.y2);
+        state.window.DrawLine(line.from.x, line.from.y, line.to.x, line.to.y);
     return true;
 }
 

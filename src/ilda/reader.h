@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,7 +58,7 @@ inline size_t RecordSize(uint8_t formatCode)
 // points stored so far stay, and PointCount counts them.
 template <typename AtStart, typename AfterPoint>
 int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64_t position,
-    AtStart&& atStart, AfterPoint&& afterPoint)
+                      AtStart&& atStart, AfterPoint&& afterPoint)
 {
     state.SetCaption(Control::Label9, std::to_string(frame));
     state.window.PumpEvents();
@@ -67,21 +68,25 @@ int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64
     atStart();
     const size_t size = detail::RecordSize(formatCode);
     FrameStore& store = state.store;
-    for (int32_t j = 1; j <= count; ++j) {
-        const uint8_t* record = input.BytesAt(position, size);
-        const uint8_t x = ConvertValue(record[0]);
-        const uint8_t y = ConvertValue(record[2]);
-        const uint8_t z = formatCode == 0 ? ConvertValue(record[4]) : 0;
+    int32_t j = 1;
+    // Whole records straight from the input's buffer, a buffer at a time.
+    while (j <= count) {
+        const InputFile::Run run = input.RunAt(position, size);
         if (j > kMaxPoints)
             detail::ThrowTooManyPoints(frame);
-        store.PointColor[j] = record[size - 1];
-        store.PointX[j] = x;
-        store.PointY[j] = y;
-        store.PointZ[j] = z;
-        store.PointStatus[j] = record[size - 2];
-        position += static_cast<int64_t>(size);
-        afterPoint(j);
-        store.PointCount = static_cast<int16_t>(j);
+        const int32_t inRun = static_cast<int32_t>(run.size / size);
+        const int32_t last = std::min({static_cast<int32_t>(count), j + inRun - 1, kMaxPoints});
+        const uint8_t* record = run.data;
+        for (; j <= last; ++j, record += size) {
+            store.PointColor[j] = record[size - 1];
+            store.PointX[j] = ConvertValue(record[0]);
+            store.PointY[j] = ConvertValue(record[2]);
+            store.PointZ[j] = formatCode == 0 ? ConvertValue(record[4]) : 0;
+            store.PointStatus[j] = record[size - 2];
+            afterPoint(j);
+        }
+        position += static_cast<int64_t>(record - run.data);
+        store.PointCount = static_cast<int16_t>(j - 1);
     }
     return position;
 }

@@ -1,5 +1,7 @@
 #include "ilda/writer.h"
 
+#include <algorithm>
+
 #include "ilda/codec.h"
 #include "ilda/numbers.h"
 
@@ -24,15 +26,9 @@ void Put16(OutputFile& output, int32_t value)
 // Pulls value into 1..254; returns whether it had to.
 bool Clamp(int16_t& value)
 {
-    bool clamped = false;
-    if (value > 254) {
-        value = 254;
-        clamped = true;
-    }
-    if (value < 1) {
-        value = 1;
-        clamped = true;
-    }
+    const int16_t inside = std::clamp<int16_t>(value, 1, 254);
+    const bool clamped = inside != value;
+    value = inside;
     return clamped;
 }
 
@@ -54,17 +50,27 @@ void WriteFrameHeader(
 void WritePoint(OutputFile& output, FrameStore& store, int32_t p)
 {
     CheckPointIndex(p);
-    uint8_t status = store.PointStatus[p];
     const bool clampedX = Clamp(store.ScreenX[p]);
     const bool clampedY = Clamp(store.ScreenY[p]);
-    if (clampedX || clampedY)
-        status = kBlanked;
-    output.Put(ConvertValueSave(store.ScreenX[p]));
-    output.Put(0);
-    output.Put(ConvertValueSave(static_cast<int16_t>(255 - store.ScreenY[p])));
-    PutZeros(output, 3);  // Y low byte, Z
-    output.Put(status);
-    output.Put(store.PointColor[p]);
+    const uint8_t x = ConvertValueSave(store.ScreenX[p]);
+    const uint8_t y = ConvertValueSave(static_cast<int16_t>(255 - store.ScreenY[p]));
+    uint8_t* record = output.Reserve(8);
+    record[0] = x;
+    record[1] = 0;
+    record[2] = y;
+    record[3] = 0;  // Y low byte
+    record[4] = 0;  // Z
+    record[5] = 0;
+    record[6] = clampedX || clampedY ? kBlanked : store.PointStatus[p];
+    record[7] = store.PointColor[p];
+}
+
+void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
+                       int32_t frameIndex, int32_t frameTotal)
+{
+    WriteFrameHeader(output, pointCount, frameIndex, frameTotal);
+    for (int32_t p = 1; p <= pointCount; ++p)
+        WritePoint(output, store, p);
 }
 
 void WriteEndSection(OutputFile& output)

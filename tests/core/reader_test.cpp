@@ -63,6 +63,23 @@ TEST_F(Reader, ASingleFrameStartsItsFirstLineAtTheOrigin)
     EXPECT_EQ(window.picture, (std::vector<Line> {{0, 0, 3, 256}}));
 }
 
+TEST_F(Reader, EmptyFramesCarryThePreviousScreenPointOfThisFileAlone)
+{
+    IldaBytes earlier;
+    earlier.Header(0, 1, 0, 1);
+    ASSERT_TRUE(Load("earlier.ild", AddPoint(earlier, 30, 40)));
+    IldaBytes bytes;
+    bytes.Header(0, 0, 0, 2).Header(0, 1, 1, 2);
+    ASSERT_TRUE(Load("empty-first.ild", AddPoint(bytes, 1, 1)));
+    EXPECT_EQ(window.picture, (std::vector<Line>{{0, 0, 3, 256}}));
+
+    IldaBytes gap;
+    gap.Header(0, 1, 0, 3);
+    AddPoint(gap, 10, 20).Header(0, 0, 1, 3).Header(0, 1, 2, 3);
+    ASSERT_TRUE(Load("gap.ild", AddPoint(gap, 1, 1)));
+    EXPECT_EQ(window.picture, (std::vector<Line>{{12, 237, 3, 256}}));
+}
+
 TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
 {
     IldaBytes bytes;
