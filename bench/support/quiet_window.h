@@ -20,7 +20,7 @@ public:
     void SetCaption(Control, const std::string&) override {}
     void SetEnabled(Control, bool) override {}
     void ClearPreview() override {}
-    void DrawLine(int, int, int, int) override {}
+    void DrawLines(std::span<const PreviewLine>) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return savePath_; }

@@ -308,9 +308,9 @@ void Form1::ClearPreview()
     picPreview_->clear();
 }
 
-void Form1::DrawLine(int x1, int y1, int x2, int y2)
+void Form1::DrawLines(std::span<const PreviewLine> lines)
 {
-    picPreview_->addLine(x1, y1, x2, y2);
+    picPreview_->addLines(lines);
 }
 
 void Form1::ShowMessage(const std::string& prompt, const std::string& title)

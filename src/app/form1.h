@@ -44,7 +44,7 @@ public:
     void SetCaption(Control control, const std::string& caption) override;
     void SetEnabled(Control control, bool enabled) override;
     void ClearPreview() override;
-    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawLines(std::span<const PreviewLine> lines) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;

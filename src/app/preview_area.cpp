@@ -32,9 +32,10 @@ void PreviewArea::clear()
     scheduleRepaint();
 }
 
-void PreviewArea::addLine(int x1, int y1, int x2, int y2)
+void PreviewArea::addLines(std::span<const PreviewLine> lines)
 {
-    lines_.emplace_back(x1, y1, x2, y2);
+    for (const PreviewLine& line : lines)
+        lines_.emplace_back(line.x1, line.y1, line.x2, line.y2);
     scheduleRepaint();
 }
 

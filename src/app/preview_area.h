@@ -1,11 +1,14 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLine>
 #include <QTimer>
+
+#include "ilda/window_port.h"
 
 namespace orbivane {
 
@@ -23,7 +26,7 @@ public:
 
     void clear();
     // Coordinates may lie anywhere; what falls outside the area is clipped.
-    void addLine(int x1, int y1, int x2, int y2);
+    void addLines(std::span<const PreviewLine> lines);
 
     const std::vector<QLine>& lines() const { return lines_; }
 

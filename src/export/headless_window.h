@@ -18,7 +18,7 @@ public:
     void SetCaption(Control control, const std::string& caption) override;
     void SetEnabled(Control, bool) override { }
     void ClearPreview() override { }
-    void DrawLine(int, int, int, int) override { }
+    void DrawLines(std::span<const PreviewLine>) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return outputPath_; }

@@ -7,7 +7,7 @@
 namespace orbivane {
 
 // The high byte of an ILDA coordinate as an offset value 1..254 around the centre 127.
-inline uint8_t ConvertValue(uint8_t highByte)
+constexpr uint8_t ConvertValue(uint8_t highByte)
 {
     return highByte < 128 ? static_cast<uint8_t>(highByte + 127)
                           : static_cast<uint8_t>(highByte - 127);
@@ -16,9 +16,9 @@ inline uint8_t ConvertValue(uint8_t highByte)
 // An offset value back to the high byte to write. Not the exact inverse of ConvertValue at
 // the centre (0 comes back as -2, -1 as 1); files written by the tool rely on that.
 // Throws Overflow for values below -127 or above 382.
-inline uint8_t ConvertValueSave(int16_t offsetValue)
+constexpr uint8_t ConvertValueSave(int16_t offsetValue)
 {
-    return offsetValue <= 127 ? CheckedByte(offsetValue + 127) : CheckedByte(offsetValue - 127);
+    return CheckedByte(offsetValue <= 127 ? offsetValue + 127 : offsetValue - 127);
 }
 
 }  // namespace orbivane

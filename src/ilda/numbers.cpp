@@ -15,8 +15,8 @@ void ThrowOverflow(const char* what, double value)
 
 void ThrowIndexOutOfRange(int64_t index)
 {
-    throw IndexOutOfRange("point index " + std::to_string(index) +
-                          " is out of range (at most 32000 points)");
+    throw IndexOutOfRange(
+        "point index " + std::to_string(index) + " is out of range (at most 32000 points)");
 }
 
 }  // namespace orbivane

@@ -16,38 +16,29 @@ inline constexpr int32_t kMaxPoints = 32000;
 
 [[noreturn]] void ThrowOverflow(const char* what, double value);
 
-inline int16_t Checked16(int64_t value)
+constexpr int16_t Checked16(int64_t value)
 {
     if (value < INT16_MIN || value > INT16_MAX)
         ThrowOverflow("does not fit 16 bits", static_cast<double>(value));
     return static_cast<int16_t>(value);
 }
 
-inline uint8_t CheckedByte(int64_t value)
+constexpr uint8_t CheckedByte(int64_t value)
 {
     if (value < 0 || value > UINT8_MAX)
         ThrowOverflow("does not fit a byte", static_cast<double>(value));
     return static_cast<uint8_t>(value);
 }
 
-// To the nearest integer, ties to the even neighbour. Adding and taking away 1.5 x 2^52
-// rounds exactly so in the default rounding mode wherever |value| < 2^51, without a call
-// into the maths library; beyond that nearbyint does it.
-inline double RoundHalfToEven(double value)
-{
-    constexpr double kShift = 6755399441055744.0;
-    constexpr double kExactBelow = 2251799813685248.0;
-    if (std::fabs(value) < kExactBelow)
-        return (value + kShift) - kShift;
-    return std::nearbyint(value);
-}
-
+// To the nearest integer, ties to the even neighbour. Within the range checked first, adding
+// and taking away 1.5 x 2^52 rounds exactly so in the default rounding mode, without a call
+// into the maths library.
 inline int16_t RoundTo16(double value)
 {
-    const double rounded = RoundHalfToEven(value);
-    if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
+    constexpr double kShift = 6755399441055744.0;
+    if (!(value >= INT16_MIN - 0.5 && value < INT16_MAX + 0.5))
         ThrowOverflow("does not round into 16 bits", value);
-    return static_cast<int16_t>(rounded);
+    return static_cast<int16_t>((value + kShift) - kShift);
 }
 
 // The nearest 32-bit float.

@@ -14,8 +14,6 @@ namespace orbivane {
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 20;
-
 std::string Reason()
 {
     return std::strerror(errno);
@@ -53,7 +51,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path)
     if (descriptor_ < 0)
         throw CannotOpen("cannot be written: " + Reason());
     temporaryPath_ = pattern;
-    buffer_.resize(kBufferSize);
+    buffer_.resize(kMaxReserve);
 }
 
 OutputFile::~OutputFile()
@@ -78,7 +76,7 @@ void OutputFile::Flush()
 void OutputFile::Commit()
 {
     Flush();
-    struct stat existing {};
+    struct stat existing { };
     const bool replacing = stat(path_.c_str(), &existing) == 0;
     // A replaced file keeps its permissions; a new one gets what the umask allows.
     const mode_t mode = replacing ? existing.st_mode & 07777 : NewFileMode();

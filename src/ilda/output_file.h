@@ -28,7 +28,8 @@ public:
         buffer_[used_++] = byte;
     }
 
-    // Room for count bytes behind what is written, to be filled at once.
+    // Room for count bytes behind what is written, to be filled at once; count is at most
+    // kMaxReserve.
     uint8_t* Reserve(size_t count)
     {
         if (used_ + count > buffer_.size())
@@ -43,6 +44,8 @@ public:
         for (char c : text)
             Put(static_cast<uint8_t>(c));
     }
+
+    static constexpr size_t kMaxReserve = 1 << 20;
 
     // Throws WriteError; the temporary is removed and the target left as it was.
     void Commit();

@@ -55,11 +55,6 @@ struct ScreenPoint {
     int16_t y = 0;
 };
 
-struct Line {
-    ScreenPoint from;
-    ScreenPoint to;
-};
-
 // Where the load draws point j: 2 pixels in from the left, Y upwards from pixel 257.
 ScreenPoint LoadedScreenPoint(const FrameStore& store, int32_t j)
 {
@@ -118,11 +113,12 @@ bool OpenILDA(ToolState& state)
     // The last frame's lines are kept until the load completes, so that a failing load
     // leaves the picture as it was. No events are handled inside a frame, so the user sees
     // the same picture as if each line went straight to the screen.
-    std::vector<Line> lines;
+    std::vector<PreviewLine> lines;
     int64_t position = 1;
     bool pointsBefore = false;
     for (int32_t i = 1; i < header->frameTotal; ++i) {
-        const int64_t next = ReadFrameOfWalk(state, i, *header, position, [] {}, [](int32_t) {});
+        const int64_t next = ReadFrameOfWalk(
+            state, i, *header, position, [] {}, [](int32_t) {});
         pointsBefore = pointsBefore || next - position > 32;
         position = next;
     }
@@ -130,15 +126,16 @@ bool OpenILDA(ToolState& state)
     ScreenPoint previous;
     if (pointsBefore)
         previous = LoadedScreenPoint(state.store, state.store.PointCount);
-    ReadFrameOfWalk(state, header->frameTotal, *header, position, [] {}, [&](int32_t j) {
-        const ScreenPoint point = LoadedScreenPoint(state.store, j);
-        if ((state.store.PointStatus[j] & 64) == 0)
-            lines.push_back({previous, point});
-        previous = point;
-    });
+    ReadFrameOfWalk(
+        state, header->frameTotal, *header, position, [] {},
+        [&](int32_t j) {
+            const ScreenPoint point = LoadedScreenPoint(state.store, j);
+            if ((state.store.PointStatus[j] & 64) == 0)
+                lines.push_back({previous.x, previous.y, point.x, point.y});
+            previous = point;
+        });
     state.window.ClearPreview();
-    for (const Line& line : lines)
-        state.window.DrawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+    state.window.DrawLines(lines);
     return true;
 }
 

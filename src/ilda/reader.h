@@ -58,7 +58,7 @@ inline size_t RecordSize(uint8_t formatCode)
 // points stored so far stay, and PointCount counts them.
 template <typename AtStart, typename AfterPoint>
 int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64_t position,
-                      AtStart&& atStart, AfterPoint&& afterPoint)
+    AtStart&& atStart, AfterPoint&& afterPoint)
 {
     state.SetCaption(Control::Label9, std::to_string(frame));
     state.window.PumpEvents();

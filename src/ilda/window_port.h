@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace orbivane {
 
 // The controls that the commands touch.
 enum class Control { Form1, cmdOpen, cmdPreview, cmdSave, Label1, Label9, Label10 };
+
+// A straight line of picPreview, in its pixels; the ends may lie outside the area.
+struct PreviewLine {
+    int16_t x1, y1, x2, y2;
+};
 
 struct FileFilter {
     std::string description;
@@ -29,7 +35,7 @@ public:
 
     // picPreview: a persistent 265 x 265 picture in pixels, origin top left.
     virtual void ClearPreview() = 0;
-    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    virtual void DrawLines(std::span<const PreviewLine> lines) = 0;
 
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
     // The chosen path, or nothing when the user cancelled.

@@ -1,6 +1,7 @@
 #include "ilda/writer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ilda/codec.h"
 #include "ilda/numbers.h"
@@ -10,6 +11,7 @@ namespace orbivane {
 namespace {
 
 constexpr uint8_t kBlanked = 64;
+constexpr size_t kRecordSize = 8;
 
 void PutZeros(OutputFile& output, int count)
 {
@@ -32,6 +34,38 @@ bool Clamp(int16_t& value)
     return clamped;
 }
 
+// ConvertValueSave of every value that clamping leaves, 1 to 254, looked up: an export
+// converts long runs of unpredictable values.
+constexpr auto kSavedHighByte = [] {
+    std::array<uint8_t, 256> bytes {};
+    for (int16_t value = 1; value <= 254; ++value)
+        bytes[static_cast<size_t>(value)] = ConvertValueSave(value);
+    return bytes;
+}();
+
+// The record of point p, clamped into the square; a clamped point is blanked.
+void WriteRecord(uint8_t* record, FrameStore& store, int32_t p)
+{
+    int16_t x = store.ScreenX[p];
+    int16_t y = store.ScreenY[p];
+    const bool clampedX = Clamp(x);
+    const bool clampedY = Clamp(y);
+    store.ScreenX[p] = x;
+    store.ScreenY[p] = y;
+    // A mask rather than a branch: whether a point is clamped is rarely predictable.
+    const auto keep = static_cast<uint8_t>(-static_cast<int>(!(clampedX | clampedY)));
+    const auto status = static_cast<uint8_t>((store.PointStatus[p] & keep) | (kBlanked & ~keep));
+    const uint8_t color = store.PointColor[p];
+    record[0] = kSavedHighByte[static_cast<size_t>(x)];
+    record[1] = 0;
+    record[2] = kSavedHighByte[static_cast<size_t>(255 - y)];
+    record[3] = 0;  // Y low byte
+    record[4] = 0;  // Z
+    record[5] = 0;
+    record[6] = status;
+    record[7] = color;
+}
+
 }  // namespace
 
 void WriteFrameHeader(
@@ -50,27 +84,17 @@ void WriteFrameHeader(
 void WritePoint(OutputFile& output, FrameStore& store, int32_t p)
 {
     CheckPointIndex(p);
-    const bool clampedX = Clamp(store.ScreenX[p]);
-    const bool clampedY = Clamp(store.ScreenY[p]);
-    const uint8_t x = ConvertValueSave(store.ScreenX[p]);
-    const uint8_t y = ConvertValueSave(static_cast<int16_t>(255 - store.ScreenY[p]));
-    uint8_t* record = output.Reserve(8);
-    record[0] = x;
-    record[1] = 0;
-    record[2] = y;
-    record[3] = 0;  // Y low byte
-    record[4] = 0;  // Z
-    record[5] = 0;
-    record[6] = clampedX || clampedY ? kBlanked : store.PointStatus[p];
-    record[7] = store.PointColor[p];
+    WriteRecord(output.Reserve(kRecordSize), store, p);
 }
 
 void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
-                       int32_t frameIndex, int32_t frameTotal)
+    int32_t frameIndex, int32_t frameTotal)
 {
+    CheckPointIndex(pointCount);
     WriteFrameHeader(output, pointCount, frameIndex, frameTotal);
-    for (int32_t p = 1; p <= pointCount; ++p)
-        WritePoint(output, store, p);
+    uint8_t* record = output.Reserve(kRecordSize * static_cast<size_t>(pointCount));
+    for (int32_t p = 1; p <= pointCount; ++p, record += kRecordSize)
+        WriteRecord(record, store, p);
 }
 
 void WriteEndSection(OutputFile& output)

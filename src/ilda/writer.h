@@ -17,7 +17,7 @@ void WritePoint(OutputFile& output, FrameStore& store, int32_t p);
 
 // A whole frame: its header and the records of points 1 to pointCount.
 void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
-                       int32_t frameIndex, int32_t frameTotal);
+    int32_t frameIndex, int32_t frameTotal);
 
 // The 32-byte section that ends every output file.
 void WriteEndSection(OutputFile& output);

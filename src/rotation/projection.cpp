@@ -1,6 +1,8 @@
 #include "rotation/projection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ilda/numbers.h"
 #include "rotation/angle_step.h"
@@ -24,6 +26,68 @@ bool VerticalAxis(uint8_t direction)
     return direction == kRight || direction == kLeft;
 }
 
+template <bool kVertical>
+void Project(FrameStore& store, int32_t j, const ViewCosines& view)
+{
+    if constexpr (kVertical) {
+        store.ScreenX[j] = Turned(store.PointX[j], store.PointZ[j], view);
+        store.ScreenY[j] = Checked16(256 - store.PointY[j]);
+    } else {
+        const int16_t turnedY = Turned(store.PointY[j], store.PointZ[j], view);
+        store.ScreenX[j] = store.PointX[j];
+        store.ScreenY[j] = Checked16(255 - turnedY);
+    }
+}
+
+// The projection of points 1 to count without a branch per point, so that the compiler can
+// keep the arithmetic flowing: every range check goes into one flag, and when it is set the
+// checked projection runs again from point 1 and fails where it must.
+template <bool kVertical>
+void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view)
+{
+    constexpr double kShift = 6755399441055744.0;  // rounds to nearest, ties to even
+    constexpr double kLow = INT16_MIN - 0.5;
+    constexpr double kHigh = INT16_MAX + 0.5;
+    bool outOfRange = false;
+    for (int32_t j = 1; j <= count; ++j) {
+        const int32_t along = (kVertical ? store.PointX[j] : store.PointY[j]) - kCentre;
+        const int32_t depth = store.PointZ[j] - kCentre;
+        const double v = (along * view.c0 + depth * view.c90) + 127.0;
+        const bool inside = v >= kLow && v < kHigh;
+        const auto turned = static_cast<int32_t>(inside ? (v + kShift) - kShift : 0.0);
+        const int32_t other = kVertical ? 256 - store.PointY[j] : 255 - turned;
+        outOfRange |= !inside | (along < INT16_MIN) | (other < INT16_MIN) | (other > INT16_MAX);
+        store.ScreenX[j] = static_cast<int16_t>(kVertical ? turned : store.PointX[j]);
+        store.ScreenY[j] = static_cast<int16_t>(other);
+    }
+    for (int32_t j = 1; outOfRange && j <= count; ++j)
+        Project<kVertical>(store, j, view);
+}
+
+// A line towards every point whose status byte is 0, from the point before it (the first
+// point from itself). The lines are gathered without a branch and go to the window at once.
+void DrawLinesOfView(const FrameStore& store, int32_t count, WindowPort& window)
+{
+    std::vector<PreviewLine> lines(static_cast<size_t>(count));
+    size_t drawn = 0;
+    for (int32_t j = 1; j <= count; ++j) {
+        const int32_t pen = j == 1 ? 1 : j - 1;
+        lines[drawn] = {store.ScreenX[pen], store.ScreenY[pen], store.ScreenX[j], store.ScreenY[j]};
+        drawn += store.PointStatus[j] == 0;
+    }
+    lines.resize(drawn);
+    window.DrawLines(lines);
+}
+
+template <bool kVertical>
+void DrawPoints(FrameStore& store, WindowPort& window, const ViewCosines& view)
+{
+    const int16_t count = std::max<int16_t>(store.PointCount, 0);
+    CheckPointIndex(count);
+    ProjectAll<kVertical>(store, count, view);
+    DrawLinesOfView(store, count, window);
+}
+
 }  // namespace
 
 ViewCosines::ViewCosines(float angle)
@@ -41,36 +105,20 @@ void ProjectPoint(FrameStore& store, int32_t j, float angle, uint8_t direction)
 void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction)
 {
     CheckPointIndex(j);
-    if (VerticalAxis(direction)) {
-        store.ScreenX[j] = Turned(store.PointX[j], store.PointZ[j], view);
-        store.ScreenY[j] = Checked16(256 - store.PointY[j]);
-    } else {
-        const int16_t turnedY = Turned(store.PointY[j], store.PointZ[j], view);
-        store.ScreenX[j] = store.PointX[j];
-        store.ScreenY[j] = Checked16(255 - turnedY);
-    }
+    if (VerticalAxis(direction))
+        Project<true>(store, j, view);
+    else
+        Project<false>(store, j, view);
 }
 
 void DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direction)
 {
     window.ClearPreview();
     const ViewCosines view(angle);
-    const int16_t count = store.PointCount;
-    int penX = 0;
-    int penY = 0;
-    for (int32_t j = 1; j <= count; ++j) {
-        ProjectPoint(store, j, view, direction);
-        const int x = store.ScreenX[j];
-        const int y = store.ScreenY[j];
-        if (j == 1) {
-            penX = x;
-            penY = y;
-        }
-        if (store.PointStatus[j] == 0)
-            window.DrawLine(penX, penY, x, y);
-        penX = x;
-        penY = y;
-    }
+    if (VerticalAxis(direction))
+        DrawPoints<true>(store, window, view);
+    else
+        DrawPoints<false>(store, window, view);
 }
 
 }  // namespace orbivane

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ilda/errors.h"
 #include "ilda/tool_state.h"
 #include "rotation/projection.h"
 #include "support/scripted_window.h"
@@ -93,6 +94,16 @@ TEST_F(DrawViewTest, AnySetStatusBitMeansNoLineButThePenMoves)
     SetPoints({64, 128, 1, 2, 4, 8, 16, 32});
     DrawView(*store, window, 0.0f, kLeft);
     EXPECT_TRUE(window.picture.empty());
+}
+
+// Stored offset values never come near it, but 16-bit arithmetic stays checked.
+TEST_F(DrawViewTest, AResultOutside16BitsIsAnOverflow)
+{
+    SetPoints({0, 0, 0});
+    store->PointY[2] = -32768;
+    EXPECT_THROW(DrawView(*store, window, 0.0f, kLeft), Overflow);
+    EXPECT_THROW(DrawView(*store, window, 0.0f, kDown), Overflow);
+    EXPECT_EQ(store->ScreenX[1], 10);
 }
 
 TEST_F(DrawViewTest, AnEmptyStoreGivesACleanArea)

@@ -1,5 +1,7 @@
 // picPreview: what it paints, and that the screen ends up showing the latest view.
 
+#include <array>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -29,8 +31,7 @@ void PreviewAreaTest::drawsGreenOnBlackClippedToTheArea()
 {
     PreviewArea area;
     QCOMPARE(area.size(), QSize(265, 265));
-    area.addLine(-52, 100, 307, 100);
-    area.addLine(130, -52, 130, 307);
+    area.addLines(std::array<orbivane::PreviewLine, 2> {{{-52, 100, 307, 100}, {130, -52, 130, 307}}});
     const QImage picture = area.grab().toImage();
     const QRect inside = area.contentsRect();
     const QPoint origin = inside.topLeft();
@@ -45,8 +46,7 @@ void PreviewAreaTest::drawsGreenOnBlackClippedToTheArea()
 void PreviewAreaTest::clearLeavesItBlack()
 {
     PreviewArea area;
-    area.addLine(0, 50, 260, 50);
-    area.addLine(0, 60, 260, 60);
+    area.addLines(std::array<orbivane::PreviewLine, 2> {{{0, 50, 260, 50}, {0, 60, 260, 60}}});
     QCOMPARE(area.lines().size(), 2u);
     area.clear();
     QVERIFY(area.lines().empty());
@@ -64,7 +64,8 @@ void PreviewAreaTest::screenShowsTheLatestViewInTheEnd()
     const QPoint origin = area.contentsRect().topLeft();
     for (int y = 0; y <= 200; ++y) {
         area.clear();
-        area.addLine(0, y, 260, y);
+        const orbivane::PreviewLine line {0, static_cast<int16_t>(y), 260, static_cast<int16_t>(y)};
+        area.addLines(std::span(&line, 1));
         QCoreApplication::processEvents();
     }
     const auto onScreen = [&](int y) {

@@ -90,11 +90,13 @@ public:
         views.emplace_back();
     }
 
-    void DrawLine(int x1, int y1, int x2, int y2) override
+    void DrawLines(std::span<const PreviewLine> lines) override
     {
-        picture.push_back({x1, y1, x2, y2});
-        if (!views.empty())
-            views.back().push_back({x1, y1, x2, y2});
+        for (const PreviewLine& line : lines) {
+            picture.push_back({line.x1, line.y1, line.x2, line.y2});
+            if (!views.empty())
+                views.back().push_back(picture.back());
+        }
     }
 
     void ShowMessage(const std::string& prompt, const std::string& title) override
