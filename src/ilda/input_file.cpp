@@ -41,14 +41,14 @@ InputFile::~InputFile()
     std::fclose(file_);
 }
 
-void InputFile::Fill(int64_t offset, size_t count)
+void InputFile::Fill(int64_t offset, size_t count, size_t readLength)
 {
     if (offset < 0)
         throw EndsEarly("a read before the start of the file");
     if (fseeko(file_, offset, SEEK_SET) != 0)
         throw ReadError("read error: " + Reason());
     start_ = offset;
-    length_ = static_cast<int64_t>(std::fread(buffer_.data(), 1, buffer_.size(), file_));
+    length_ = static_cast<int64_t>(std::fread(buffer_.data(), 1, readLength, file_));
     if (std::ferror(file_)) {
         length_ = 0;
         throw ReadError("read error: " + Reason());

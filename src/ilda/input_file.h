@@ -29,18 +29,27 @@ public:
     };
 
     // As many bytes from position on as the buffer holds, at least count of them.
-    Run RunAt(int64_t position, size_t count)
+    Run RunAt(int64_t position, size_t count) { return At(position, count, buffer_.size()); }
+
+    // The count bytes from position on, for a look far ahead: when they are not buffered,
+    // only they are read.
+    const uint8_t* PeekAt(int64_t position, size_t count)
     {
-        const int64_t offset = position - 1;
-        if (offset < start_ || offset + static_cast<int64_t>(count) > start_ + length_)
-            Fill(offset, count);
-        return {buffer_.data() + (offset - start_), static_cast<size_t>(start_ + length_ - offset)};
+        return At(position, count, count).data;
     }
 
     static constexpr size_t kMaxRun = 64;
 
 private:
-    void Fill(int64_t offset, size_t count);
+    Run At(int64_t position, size_t count, size_t readLength)
+    {
+        const int64_t offset = position - 1;
+        if (offset < start_ || offset + static_cast<int64_t>(count) > start_ + length_)
+            Fill(offset, count, readLength);
+        return {buffer_.data() + (offset - start_), static_cast<size_t>(start_ + length_ - offset)};
+    }
+
+    void Fill(int64_t offset, size_t count, size_t readLength);
 
     std::string path_;
     std::FILE* file_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ilda/reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ilda/numbers.h"
@@ -12,7 +13,7 @@ constexpr char kRefusalTitle[] = "Uuuuups!";
 
 int16_t ReadNumber16(InputFile& input, int64_t position)
 {
-    const uint8_t* bytes = input.BytesAt(position, 2);
+    const uint8_t* bytes = input.PeekAt(position, 2);
     return Checked16(bytes[0] * 256 + bytes[1]);
 }
 
@@ -55,10 +56,51 @@ struct ScreenPoint {
     int16_t y = 0;
 };
 
-// Where the load draws point j: 2 pixels in from the left, Y upwards from pixel 257.
-ScreenPoint LoadedScreenPoint(const FrameStore& store, int32_t j)
+// Where the load draws a point: 2 pixels in from the left, Y upwards from pixel 257.
+ScreenPoint LoadedScreenPoint(int16_t x, int16_t y)
 {
-    return {static_cast<int16_t>(store.PointX[j] + 2), static_cast<int16_t>(257 - store.PointY[j])};
+    return {static_cast<int16_t>(x + 2), static_cast<int16_t>(257 - y)};
+}
+
+// The frame that the store must hold after the load if the last frame has no points.
+struct LastPoints {
+    int32_t frame = 0;  // 0: no frame before the last has points
+    int64_t position = 0;  // of its first record
+    int16_t count = 0;
+};
+
+// A frame before the last, for the load: the frames after it overwrite every point it would
+// store, so only its header is read, and its last point, where the next frame's first line
+// starts. It fails where reading all of it would: at a point count of 32768 or more, at the
+// first point that the file does not hold, or at point 32001.
+int64_t SkipFrame(ToolState& state, int32_t frame, const InputHeader& header, int64_t position,
+    LastPoints& lastPoints)
+{
+    state.SetCaption(Control::Label9, std::to_string(frame));
+    state.window.PumpEvents();
+    InputFile& input = state.files.Input(FileTable::kInput);
+    const int16_t count = detail::ReadPointCount(input, position, frame);
+    const auto size = static_cast<int64_t>(detail::RecordSize(header.formatCode));
+    const int64_t records = position + 32;
+    const int32_t reached = std::min<int32_t>(count, kMaxPoints + 1);
+    try {
+        if (reached > 0)
+            input.PeekAt(records + (reached - 1) * size, static_cast<size_t>(size));
+    } catch (const EndsEarly&) {
+        ThrowEndsInFrame(frame, header.frameTotal);
+    }
+    if (count > kMaxPoints)
+        detail::ThrowTooManyPoints(frame);
+    if (count > 0)
+        lastPoints = {frame, records, count};
+    return records + count * size;
+}
+
+ScreenPoint LastScreenPoint(InputFile& input, const LastPoints& lastPoints, uint8_t formatCode)
+{
+    const auto size = static_cast<int64_t>(detail::RecordSize(formatCode));
+    const uint8_t* last = input.PeekAt(lastPoints.position + (lastPoints.count - 1) * size, 3);
+    return LoadedScreenPoint(ConvertValue(last[0]), ConvertValue(last[2]));
 }
 
 }  // namespace
@@ -115,25 +157,27 @@ bool OpenILDA(ToolState& state)
     // the same picture as if each line went straight to the screen.
     std::vector<PreviewLine> lines;
     int64_t position = 1;
-    bool pointsBefore = false;
-    for (int32_t i = 1; i < header->frameTotal; ++i) {
-        const int64_t next = ReadFrameOfWalk(
-            state, i, *header, position, [] {}, [](int32_t) {});
-        pointsBefore = pointsBefore || next - position > 32;
-        position = next;
-    }
+    LastPoints lastPoints;
+    for (int32_t i = 1; i < header->frameTotal; ++i)
+        position = SkipFrame(state, i, *header, position, lastPoints);
+    InputFile& input = state.files.Input(FileTable::kInput);
     // The first line of the last frame starts where the frames before it ended.
     ScreenPoint previous;
-    if (pointsBefore)
-        previous = LoadedScreenPoint(state.store, state.store.PointCount);
-    ReadFrameOfWalk(
+    if (lastPoints.frame > 0)
+        previous = LastScreenPoint(input, lastPoints, header->formatCode);
+    const int64_t end = ReadFrameOfWalk(
         state, header->frameTotal, *header, position, [] {},
         [&](int32_t j) {
-            const ScreenPoint point = LoadedScreenPoint(state.store, j);
+            const ScreenPoint point =
+                LoadedScreenPoint(state.store.PointX[j], state.store.PointY[j]);
             if ((state.store.PointStatus[j] & 64) == 0)
                 lines.push_back({previous.x, previous.y, point.x, point.y});
             previous = point;
         });
+    // A last frame without points leaves the store with the frame before it that has some.
+    if (end - position == 32 && lastPoints.frame > 0)
+        detail::ReadRecords(state, lastPoints.frame, header->formatCode, lastPoints.position,
+            lastPoints.count, [](int32_t) {});
     state.window.ClearPreview();
     state.window.DrawLines(lines);
     return true;

@@ -52,6 +52,46 @@ inline size_t RecordSize(uint8_t formatCode)
 
 }  // namespace detail
 
+namespace detail {
+
+// The count records of section `frame` from `position` on, into the frame store; returns
+// the position behind them. Whole records come straight from the input's buffer.
+template <typename AfterPoint>
+int64_t ReadRecords(ToolState& state, int32_t frame, uint8_t formatCode, int64_t position,
+    int16_t count, AfterPoint&& afterPoint)
+{
+    InputFile& input = state.files.Input(FileTable::kInput);
+    const size_t size = RecordSize(formatCode);
+    FrameStore& store = state.store;
+    int32_t j = 1;
+    while (j <= count) {
+        const InputFile::Run run = input.RunAt(position, size);
+        if (j > kMaxPoints)
+            ThrowTooManyPoints(frame);
+        const int32_t inRun = static_cast<int32_t>(run.size / size);
+        const int32_t last = std::min({static_cast<int32_t>(count), j + inRun - 1, kMaxPoints});
+        const uint8_t* record = run.data;
+        for (; j <= last; ++j, record += size) {
+            const uint8_t x = ConvertValue(record[0]);
+            const uint8_t y = ConvertValue(record[2]);
+            const uint8_t z = formatCode == 0 ? ConvertValue(record[4]) : 0;
+            const uint8_t status = record[size - 2];
+            const uint8_t color = record[size - 1];
+            store.PointColor[j] = color;
+            store.PointX[j] = x;
+            store.PointY[j] = y;
+            store.PointZ[j] = z;
+            store.PointStatus[j] = status;
+            afterPoint(j);
+        }
+        position += static_cast<int64_t>(record - run.data);
+        store.PointCount = static_cast<int16_t>(j - 1);
+    }
+    return position;
+}
+
+}  // namespace detail
+
 // Reads section `frame` that begins at `position` into the frame store and returns where
 // the next section begins. atStart runs once the point count is known, afterPoint(j) after
 // point j is stored. A section without points leaves the store as it was. On a failure the
@@ -64,31 +104,8 @@ int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64
     state.window.PumpEvents();
     InputFile& input = state.files.Input(FileTable::kInput);
     const int16_t count = detail::ReadPointCount(input, position, frame);
-    position += 32;
     atStart();
-    const size_t size = detail::RecordSize(formatCode);
-    FrameStore& store = state.store;
-    int32_t j = 1;
-    // Whole records straight from the input's buffer, a buffer at a time.
-    while (j <= count) {
-        const InputFile::Run run = input.RunAt(position, size);
-        if (j > kMaxPoints)
-            detail::ThrowTooManyPoints(frame);
-        const int32_t inRun = static_cast<int32_t>(run.size / size);
-        const int32_t last = std::min({static_cast<int32_t>(count), j + inRun - 1, kMaxPoints});
-        const uint8_t* record = run.data;
-        for (; j <= last; ++j, record += size) {
-            store.PointColor[j] = record[size - 1];
-            store.PointX[j] = ConvertValue(record[0]);
-            store.PointY[j] = ConvertValue(record[2]);
-            store.PointZ[j] = formatCode == 0 ? ConvertValue(record[4]) : 0;
-            store.PointStatus[j] = record[size - 2];
-            afterPoint(j);
-        }
-        position += static_cast<int64_t>(record - run.data);
-        store.PointCount = static_cast<int16_t>(j - 1);
-    }
-    return position;
+    return detail::ReadRecords(state, frame, formatCode, position + 32, count, afterPoint);
 }
 
 // The reason for a read past the end of the input, told in terms of the walk.

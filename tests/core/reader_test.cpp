@@ -121,6 +121,9 @@ TEST_F(Reader, SectionsBeyondTheTotalStayUnread)
 
 TEST_F(Reader, ATotalOneAboveTheSectionsMakesTheEndSectionTheLastFrame)
 {
+    IldaBytes earlier;
+    earlier.Header(0, 2, 0, 1);
+    ASSERT_TRUE(Load("earlier.ild", AddPoint(AddPoint(earlier, 90, 90), 91, 91)));
     IldaBytes bytes;
     bytes.Header(0, 1, 0, 2);
     AddPoint(bytes, 50, 60);
@@ -128,7 +131,7 @@ TEST_F(Reader, ATotalOneAboveTheSectionsMakesTheEndSectionTheLastFrame)
     window.picture = {{1, 2, 3, 4}};
     ASSERT_TRUE(Load("end.ild", bytes));
     EXPECT_TRUE(window.picture.empty());
-    EXPECT_EQ(window.clears, 1);
+    EXPECT_EQ(window.clears, 2);  // one for each load
     EXPECT_EQ(state->store.PointCount, 1);
     EXPECT_EQ(state->store.PointX[1], 50);
 }
@@ -142,11 +145,17 @@ TEST_F(Reader, AShorterFrameLeavesTheLongerFramesTailInTheStore)
     bytes.Header(0, 5, 1, 2);
     for (int i = 1; i <= 5; ++i)
         AddPoint(bytes, 100 + i, 100 + i);
-    ASSERT_TRUE(Load("tail.ild", bytes));
+    state->settings.InputPath = Write("tail.ild", bytes);
+    const auto header = OpenInputFile(*state);
+    ASSERT_TRUE(header);
+    const int64_t second = ReadFrameOfWalk(*state, 1, *header, 1, [] {}, [](int32_t) {});
+    EXPECT_EQ(second, 1 + 32 + 9 * 8);
+    ReadFrameOfWalk(*state, 2, *header, second, [] {}, [](int32_t) {});
     EXPECT_EQ(state->store.PointCount, 5);
     EXPECT_EQ(state->store.PointX[5], 105);
     EXPECT_EQ(state->store.PointX[6], 6);
     EXPECT_EQ(state->store.PointX[9], 9);
+    state->files.CloseInput(FileTable::kInput);
 }
 
 TEST_F(Reader, StopsAtPoint32001AfterStoring32000)
@@ -234,6 +243,15 @@ IldaBytes TooManyPoints()
     return bytes;
 }
 
+IldaBytes TooManyPointsEarlier()
+{
+    IldaBytes bytes;
+    bytes.Header(0, 32001, 0, 2);
+    for (int j = 1; j <= 32001; ++j)
+        bytes.Point3D(0x10, 0x20, 0x30);
+    return bytes.Header(0, 1, 1, 2).Point3D(1, 1, 1);
+}
+
 IldaBytes EndsEarly()
 {
     IldaBytes bytes;
@@ -271,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
         BadFile {"count", PointCountTooLarge(), "frame 2 has a point count of 32768 or more"},
         BadFile {"total", FrameTotalTooLarge(), "frame total is 32768 or more"},
         BadFile {"points", TooManyPoints(), "frame 1 has more than 32000 points"},
+        BadFile {"points_earlier", TooManyPointsEarlier(), "frame 1 has more than 32000 points"},
         BadFile {"short", EndsEarly(), "ends in frame 2, before the 3 frames"},
         BadFile {"tiny", TooShortForAHeader(), "too short"},
         BadFile {"four", FormatFour(), "only ILDA formats 0 and 1"}),
