@@ -1,7 +1,6 @@
 #include "ilda/writer.h"
 
 #include <algorithm>
-#include <array>
 
 #include "ilda/codec.h"
 #include "ilda/numbers.h"
@@ -25,45 +24,36 @@ void Put16(OutputFile& output, int32_t value)
     output.Put(static_cast<uint8_t>(value & 255));
 }
 
-// Pulls value into 1..254; returns whether it had to.
-bool Clamp(int16_t& value)
+// ConvertValueSave of a value that clamping left in 1..254, as arithmetic without a branch.
+inline uint8_t SavedHighByte(int value)
 {
-    const int16_t inside = std::clamp<int16_t>(value, 1, 254);
-    const bool clamped = inside != value;
-    value = inside;
-    return clamped;
+    return static_cast<uint8_t>(value + 127 - 254 * (value > 127));
 }
 
-// ConvertValueSave of every value that clamping leaves, 1 to 254, looked up: an export
-// converts long runs of unpredictable values.
-constexpr auto kSavedHighByte = [] {
-    std::array<uint8_t, 256> bytes {};
-    for (int16_t value = 1; value <= 254; ++value)
-        bytes[static_cast<size_t>(value)] = ConvertValueSave(value);
-    return bytes;
-}();
-
-// The record of point p, clamped into the square; a clamped point is blanked.
-void WriteRecord(uint8_t* record, FrameStore& store, int32_t p)
+// The records of points first to last, each clamped into the square; a clamped point is
+// blanked. Written without a branch, as whether a point is clamped is rarely predictable,
+// and so that the compiler can write several records at once.
+void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int last)
 {
-    int16_t x = store.ScreenX[p];
-    int16_t y = store.ScreenY[p];
-    const bool clampedX = Clamp(x);
-    const bool clampedY = Clamp(y);
-    store.ScreenX[p] = x;
-    store.ScreenY[p] = y;
-    // A mask rather than a branch: whether a point is clamped is rarely predictable.
-    const auto keep = static_cast<uint8_t>(-static_cast<int>(!(clampedX | clampedY)));
-    const auto status = static_cast<uint8_t>((store.PointStatus[p] & keep) | (kBlanked & ~keep));
-    const uint8_t color = store.PointColor[p];
-    record[0] = kSavedHighByte[static_cast<size_t>(x)];
-    record[1] = 0;
-    record[2] = kSavedHighByte[static_cast<size_t>(255 - y)];
-    record[3] = 0;  // Y low byte
-    record[4] = 0;  // Z
-    record[5] = 0;
-    record[6] = status;
-    record[7] = color;
+    for (int p = first; p <= last; ++p) {
+        const int x = store.ScreenX[p];
+        const int y = store.ScreenY[p];
+        const int insideX = std::min(std::max(x, 1), 254);
+        const int insideY = std::min(std::max(y, 1), 254);
+        const int clamped = (insideX != x) | (insideY != y);
+        store.ScreenX[p] = static_cast<int16_t>(insideX);
+        store.ScreenY[p] = static_cast<int16_t>(insideY);
+        uint8_t* record = records + 8 * (p - first);
+        const uint8_t status = store.PointStatus[p];
+        record[0] = SavedHighByte(insideX);
+        record[1] = 0;
+        record[2] = SavedHighByte(255 - insideY);
+        record[3] = 0;  // Y low byte
+        record[4] = 0;  // Z
+        record[5] = 0;
+        record[6] = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
+        record[7] = store.PointColor[p];
+    }
 }
 
 }  // namespace
@@ -84,7 +74,7 @@ void WriteFrameHeader(
 void WritePoint(OutputFile& output, FrameStore& store, int32_t p)
 {
     CheckPointIndex(p);
-    WriteRecord(output.Reserve(kRecordSize), store, p);
+    WriteRecords(output.Reserve(kRecordSize), store, p, p);
 }
 
 void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
@@ -92,9 +82,8 @@ void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount
 {
     CheckPointIndex(pointCount);
     WriteFrameHeader(output, pointCount, frameIndex, frameTotal);
-    uint8_t* record = output.Reserve(kRecordSize * static_cast<size_t>(pointCount));
-    for (int32_t p = 1; p <= pointCount; ++p, record += kRecordSize)
-        WriteRecord(record, store, p);
+    WriteRecords(
+        output.Reserve(kRecordSize * static_cast<size_t>(pointCount)), store, 1, pointCount);
 }
 
 void WriteEndSection(OutputFile& output)

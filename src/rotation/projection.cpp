@@ -40,27 +40,27 @@ void Project(FrameStore& store, int32_t j, const ViewCosines& view)
 }
 
 // The projection of points 1 to count without a branch per point, so that the compiler can
-// keep the arithmetic flowing: every range check goes into one flag, and when it is set the
-// checked projection runs again from point 1 and fails where it must.
+// run several points at once: every range check goes into one flag, and when it is set the
+// checked projection runs again from point 1 and fails where it must. Rounding adds and takes
+// away 1.5 x 2^52, which is to nearest with ties to even for every value that can arise here
+// (the inputs are 16-bit and the cosines at most 1 in size).
 template <bool kVertical>
 void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view)
 {
-    constexpr double kShift = 6755399441055744.0;  // rounds to nearest, ties to even
-    constexpr double kLow = INT16_MIN - 0.5;
-    constexpr double kHigh = INT16_MAX + 0.5;
-    bool outOfRange = false;
+    constexpr double kShift = 6755399441055744.0;
+    int outOfRange = 0;
     for (int32_t j = 1; j <= count; ++j) {
         const int32_t along = (kVertical ? store.PointX[j] : store.PointY[j]) - kCentre;
         const int32_t depth = store.PointZ[j] - kCentre;
         const double v = (along * view.c0 + depth * view.c90) + 127.0;
-        const bool inside = v >= kLow && v < kHigh;
-        const auto turned = static_cast<int32_t>(inside ? (v + kShift) - kShift : 0.0);
+        const auto turned = static_cast<int32_t>((v + kShift) - kShift);
         const int32_t other = kVertical ? 256 - store.PointY[j] : 255 - turned;
-        outOfRange |= !inside | (along < INT16_MIN) | (other < INT16_MIN) | (other > INT16_MAX);
+        outOfRange |= (along < INT16_MIN) | (turned < INT16_MIN) | (turned > INT16_MAX) |
+            (other < INT16_MIN) | (other > INT16_MAX);
         store.ScreenX[j] = static_cast<int16_t>(kVertical ? turned : store.PointX[j]);
         store.ScreenY[j] = static_cast<int16_t>(other);
     }
-    for (int32_t j = 1; outOfRange && j <= count; ++j)
+    for (int32_t j = 1; outOfRange != 0 && j <= count; ++j)
         Project<kVertical>(store, j, view);
 }
 
