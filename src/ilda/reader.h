@@ -54,6 +54,29 @@ inline size_t RecordSize(uint8_t formatCode)
 
 namespace detail {
 
+// Records first to last of a run in the input's buffer, into the frame store. All of a
+// point's bytes are read before any of its values is stored; with no per-point action the
+// compiler stores several points at a time.
+template <size_t kRecordSize, typename AfterPoint>
+void StoreRecords(const uint8_t* __restrict records, FrameStore& store, int first, int last,
+    AfterPoint&& afterPoint)
+{
+    for (int j = first; j <= last; ++j) {
+        const uint8_t* record = records + kRecordSize * static_cast<size_t>(j - first);
+        const uint8_t x = ConvertValue(record[0]);
+        const uint8_t y = ConvertValue(record[2]);
+        const uint8_t z = kRecordSize == 8 ? ConvertValue(record[4]) : 0;
+        const uint8_t status = record[kRecordSize - 2];
+        const uint8_t color = record[kRecordSize - 1];
+        store.PointColor[j] = color;
+        store.PointX[j] = x;
+        store.PointY[j] = y;
+        store.PointZ[j] = z;
+        store.PointStatus[j] = status;
+        afterPoint(j);
+    }
+}
+
 // The count records of section `frame` from `position` on, into the frame store; returns
 // the position behind them. Whole records come straight from the input's buffer.
 template <typename AfterPoint>
@@ -70,22 +93,13 @@ int64_t ReadRecords(ToolState& state, int32_t frame, uint8_t formatCode, int64_t
             ThrowTooManyPoints(frame);
         const int32_t inRun = static_cast<int32_t>(run.size / size);
         const int32_t last = std::min({static_cast<int32_t>(count), j + inRun - 1, kMaxPoints});
-        const uint8_t* record = run.data;
-        for (; j <= last; ++j, record += size) {
-            const uint8_t x = ConvertValue(record[0]);
-            const uint8_t y = ConvertValue(record[2]);
-            const uint8_t z = formatCode == 0 ? ConvertValue(record[4]) : 0;
-            const uint8_t status = record[size - 2];
-            const uint8_t color = record[size - 1];
-            store.PointColor[j] = color;
-            store.PointX[j] = x;
-            store.PointY[j] = y;
-            store.PointZ[j] = z;
-            store.PointStatus[j] = status;
-            afterPoint(j);
-        }
-        position += static_cast<int64_t>(record - run.data);
-        store.PointCount = static_cast<int16_t>(j - 1);
+        if (formatCode == 0)
+            StoreRecords<8>(run.data, store, j, last, afterPoint);
+        else
+            StoreRecords<6>(run.data, store, j, last, afterPoint);
+        position += static_cast<int64_t>(size) * (last - j + 1);
+        j = last + 1;
+        store.PointCount = static_cast<int16_t>(last);
     }
     return position;
 }
