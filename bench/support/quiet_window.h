@@ -21,6 +21,7 @@ public:
     void SetEnabled(Control, bool) override {}
     void ClearPreview() override {}
     void DrawLines(std::span<const PreviewLine>) override {}
+    void DrawProjectedView(const ProjectedView&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return savePath_; }

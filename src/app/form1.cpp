@@ -313,6 +313,11 @@ void Form1::DrawLines(std::span<const PreviewLine> lines)
     picPreview_->addLines(lines);
 }
 
+void Form1::DrawProjectedView(const ProjectedView& view)
+{
+    picPreview_->addView(view);
+}
+
 void Form1::ShowMessage(const std::string& prompt, const std::string& title)
 {
     dialogs_.showMessage(this, QString::fromStdString(prompt), QString::fromStdString(title));

@@ -45,6 +45,7 @@ public:
     void SetEnabled(Control control, bool enabled) override;
     void ClearPreview() override;
     void DrawLines(std::span<const PreviewLine> lines) override;
+    void DrawProjectedView(const ProjectedView& view) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;

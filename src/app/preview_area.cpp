@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include "rotation/view_lines.h"
+
 namespace orbivane {
 
 namespace {
@@ -29,14 +31,44 @@ PreviewArea::PreviewArea(QWidget* parent) : QFrame(parent)
 void PreviewArea::clear()
 {
     lines_.clear();
+    viewX_.clear();
+    viewY_.clear();
+    viewStatus_.clear();
     scheduleRepaint();
 }
 
 void PreviewArea::addLines(std::span<const PreviewLine> lines)
 {
+    addLinesOfView();
     for (const PreviewLine& line : lines)
         lines_.emplace_back(line.x1, line.y1, line.x2, line.y2);
     scheduleRepaint();
+}
+
+void PreviewArea::addView(const ProjectedView& view)
+{
+    addLinesOfView();
+    viewX_.assign(view.screenX.begin(), view.screenX.end());
+    viewY_.assign(view.screenY.begin(), view.screenY.end());
+    viewStatus_.assign(view.status.begin(), view.status.end());
+    scheduleRepaint();
+}
+
+void PreviewArea::addLinesOfView() const
+{
+    if (viewX_.empty())
+        return;
+    for (const PreviewLine& line : LinesOfView({viewX_, viewY_, viewStatus_}))
+        lines_.emplace_back(line.x1, line.y1, line.x2, line.y2);
+    viewX_.clear();
+    viewY_.clear();
+    viewStatus_.clear();
+}
+
+const std::vector<QLine>& PreviewArea::lines() const
+{
+    addLinesOfView();
+    return lines_;
 }
 
 void PreviewArea::scheduleRepaint()
@@ -65,7 +97,8 @@ void PreviewArea::paintEvent(QPaintEvent*)
     painter.setClipRect(inside);
     painter.translate(inside.topLeft());
     painter.setPen(kLineColour);
-    painter.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    const std::vector<QLine>& shown = lines();
+    painter.drawLines(shown.data(), static_cast<int>(shown.size()));
     painter.restore();
     drawFrame(&painter);
     lastPaintNanoseconds_ = paintTime.nsecsElapsed();

@@ -27,17 +27,27 @@ public:
     void clear();
     // Coordinates may lie anywhere; what falls outside the area is clipped.
     void addLines(std::span<const PreviewLine> lines);
+    // Keeps a copy of the view's points; its lines are made when they are needed, so that an
+    // export that draws far more views than the screen shows does not make them all.
+    void addView(const ProjectedView& view);
 
-    const std::vector<QLine>& lines() const { return lines_; }
+    // What the area shows: every line since the last clear.
+    const std::vector<QLine>& lines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void scheduleRepaint();
+    void addLinesOfView() const;
     int millisecondsToNextPaint() const;
 
-    std::vector<QLine> lines_;
+    // The lines made so far and the view whose lines are still to be made; both are a cache
+    // of what was drawn, filled in when the lines are asked for.
+    mutable std::vector<QLine> lines_;
+    mutable std::vector<int16_t> viewX_;
+    mutable std::vector<int16_t> viewY_;
+    mutable std::vector<uint8_t> viewStatus_;
     QTimer repaintTimer_;
     QElapsedTimer sinceLastPaint_;
     qint64 lastPaintNanoseconds_ = 0;

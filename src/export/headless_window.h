@@ -19,6 +19,7 @@ public:
     void SetEnabled(Control, bool) override { }
     void ClearPreview() override { }
     void DrawLines(std::span<const PreviewLine>) override { }
+    void DrawProjectedView(const ProjectedView&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return outputPath_; }

@@ -15,6 +15,15 @@ struct PreviewLine {
     int16_t x1, y1, x2, y2;
 };
 
+// One view of the frame store as projected: screen points 1 to count (element 0 of each
+// span is not used), with a line towards every point whose whole status byte is 0, from the
+// point before it, the first point from itself. LinesOfView gives those lines.
+struct ProjectedView {
+    std::span<const int16_t> screenX;
+    std::span<const int16_t> screenY;
+    std::span<const uint8_t> status;
+};
+
 struct FileFilter {
     std::string description;
     std::string pattern;
@@ -36,6 +45,8 @@ public:
     // picPreview: a persistent 265 x 265 picture in pixels, origin top left.
     virtual void ClearPreview() = 0;
     virtual void DrawLines(std::span<const PreviewLine> lines) = 0;
+    // Views come as points, so that a window turns them into lines only when it shows them.
+    virtual void DrawProjectedView(const ProjectedView& view) = 0;
 
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
     // The chosen path, or nothing when the user cancelled.

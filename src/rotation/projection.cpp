@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <span>
 
 #include "ilda/numbers.h"
 #include "rotation/angle_step.h"
@@ -64,28 +64,15 @@ void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view)
         Project<kVertical>(store, j, view);
 }
 
-// A line towards every point whose status byte is 0, from the point before it (the first
-// point from itself). The lines are gathered without a branch and go to the window at once.
-void DrawLinesOfView(const FrameStore& store, int32_t count, WindowPort& window)
-{
-    std::vector<PreviewLine> lines(static_cast<size_t>(count));
-    size_t drawn = 0;
-    for (int32_t j = 1; j <= count; ++j) {
-        const int32_t pen = j == 1 ? 1 : j - 1;
-        lines[drawn] = {store.ScreenX[pen], store.ScreenY[pen], store.ScreenX[j], store.ScreenY[j]};
-        drawn += store.PointStatus[j] == 0;
-    }
-    lines.resize(drawn);
-    window.DrawLines(lines);
-}
-
 template <bool kVertical>
 void DrawPoints(FrameStore& store, WindowPort& window, const ViewCosines& view)
 {
     const int16_t count = std::max<int16_t>(store.PointCount, 0);
     CheckPointIndex(count);
     ProjectAll<kVertical>(store, count, view);
-    DrawLinesOfView(store, count, window);
+    const auto points = static_cast<size_t>(count) + 1;
+    window.DrawProjectedView({std::span(store.ScreenX).first(points),
+        std::span(store.ScreenY).first(points), std::span(store.PointStatus).first(points)});
 }
 
 }  // namespace

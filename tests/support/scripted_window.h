@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ilda/window_port.h"
+#include "rotation/view_lines.h"
 
 namespace orbivane::testing {
 
@@ -98,6 +99,8 @@ public:
                 views.back().push_back(picture.back());
         }
     }
+
+    void DrawProjectedView(const ProjectedView& view) override { DrawLines(LinesOfView(view)); }
 
     void ShowMessage(const std::string& prompt, const std::string& title) override
     {
