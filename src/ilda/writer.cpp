@@ -25,29 +25,31 @@ void Put16(OutputFile& output, int32_t value)
 }
 
 // ConvertValueSave of a value that clamping left in 1..254, as arithmetic without a branch.
-inline uint8_t SavedHighByte(int value)
+inline uint8_t SavedHighByte(int16_t value)
 {
     return static_cast<uint8_t>(value + 127 - 254 * (value > 127));
 }
 
 // The records of points first to last, each clamped into the square; a clamped point is
 // blanked. Written without a branch, as whether a point is clamped is rarely predictable,
-// and so that the compiler can write several records at once.
+// and in 16 bits, so that the compiler can write several records at once.
 void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int last)
 {
+    constexpr int16_t kLowest = 1;
+    constexpr int16_t kHighest = 254;
     for (int p = first; p <= last; ++p) {
-        const int x = store.ScreenX[p];
-        const int y = store.ScreenY[p];
-        const int insideX = std::min(std::max(x, 1), 254);
-        const int insideY = std::min(std::max(y, 1), 254);
-        const int clamped = (insideX != x) | (insideY != y);
-        store.ScreenX[p] = static_cast<int16_t>(insideX);
-        store.ScreenY[p] = static_cast<int16_t>(insideY);
+        const int16_t x = store.ScreenX[p];
+        const int16_t y = store.ScreenY[p];
+        const int16_t insideX = std::min(std::max(x, kLowest), kHighest);
+        const int16_t insideY = std::min(std::max(y, kLowest), kHighest);
+        const uint8_t clamped = (insideX != x) | (insideY != y);
+        store.ScreenX[p] = insideX;
+        store.ScreenY[p] = insideY;
         uint8_t* record = records + 8 * (p - first);
         const uint8_t status = store.PointStatus[p];
         record[0] = SavedHighByte(insideX);
         record[1] = 0;
-        record[2] = SavedHighByte(255 - insideY);
+        record[2] = SavedHighByte(static_cast<int16_t>(255 - insideY));
         record[3] = 0;  // Y low byte
         record[4] = 0;  // Z
         record[5] = 0;
