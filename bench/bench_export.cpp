@@ -6,10 +6,11 @@
 // (b) the real window on Qt's offscreen platform: "..." to load, 80 presses of "+" to reach
 //     1000 frames, then a press of Save, timed (only when the window library is built),
 // (c) writing the same 1000 x (32 + 8 x 32000) + 32 bytes plainly through a 1 MiB buffer,
-//     with the fsync the export's commit does, and without it.
-// The batch program is also run with fsync turned off (LD_PRELOAD), to show fsync's share.
+//     without fsync, as the export writes a new file, and with it, as it replaces one.
+// The batch program is also run with fsync turned off (LD_PRELOAD), to show that a new
+// file does not wait for the disk.
 // Each is run several times and the best run counts; figures are points per second.
-// Goals: batch >= 0.25 x plain (both with fsync); window within a factor 2 of batch.
+// Goals: batch >= 0.25 x plain (both without fsync); window within a factor 2 of batch.
 //
 // Usage: bench_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -157,8 +158,8 @@ int Run(const std::string& base)
 #endif
     std::printf("fsync share of the batch export: %.0f %%\n",
                 100.0 * (batch.seconds - batchNoSync.seconds) / batch.seconds);
-    std::printf("batch/plain ratio (no fsync): %.2f\n", batchNoSync.Rate() / plainNoSync.Rate());
-    const double batchRatio = batch.Rate() / plain.Rate();
+    std::printf("batch/plain ratio (both with fsync): %.2f\n", batch.Rate() / plain.Rate());
+    const double batchRatio = batch.Rate() / plainNoSync.Rate();
     std::printf("batch/plain ratio: %.2f (goal >= 0.25: %s)\n", batchRatio,
                 batchRatio >= 0.25 ? "met" : "MISSED");
 #if ORBIVANE_BENCH_WINDOW

@@ -1,8 +1,11 @@
 // bench_load_walk: how fast the load walks a big input compared with reading it plainly.
 //
 // Generates a format 0 file of 820 frames of 32000 points (about 210 MB), then times
-// (a) OpenILDA walking it through the frame store with a window that does nothing, and
-// (b) a plain 1 MiB fread loop over the same file that sums its bytes. The page cache is
+// (a) OpenILDA walking it with a window that does nothing: it reads every header and the
+//     records of the last frame, as the others would be overwritten,
+// (b) the same walk reading every record into the frame store, as the sequence preview
+//     and the sequence export do (the "bare walk"), and
+// (c) a plain 1 MiB fread loop over the same file that sums its bytes. The page cache is
 // warmed first; each is run several times and the best run counts.
 // Goal: walk throughput at least half the plain one; the last line prints the ratio.
 //
@@ -108,6 +111,7 @@ int Run(const std::string& base)
     std::printf("best bare walk (ReadFrameOfWalk, no per-point action): %.1f MB/s\n",
                 MegabytesPerSecond(size, bestBare));
     std::printf("best plain read (1 MiB fread): %.1f MB/s\n", plainRate);
+    std::printf("bare walk/plain ratio: %.2f\n", MegabytesPerSecond(size, bestBare) / plainRate);
     std::printf("goal: walk/plain >= 0.50: %s\n", walkRate / plainRate >= 0.5 ? "met" : "MISSED");
     std::printf("walk/plain ratio: %.2f\n", walkRate / plainRate);
     return 0;

@@ -4,8 +4,9 @@
 // Generates a format 0 input of 4200 frames of 32000 points (about 1.08 GB) and one of 4
 // frames (about 1 MB), then times
 // (a) orbivane-render --source sequence on the big input, as a child process (this loads
-//     the file, as the window's "..." does, then exports it: the input is read twice),
-//     with the commit's fsync and, through LD_PRELOAD, without it; and the load alone;
+//     the file, as the window's "..." does, reading the headers and the last frame, then
+//     exports it), as it runs and with fsync turned off through LD_PRELOAD (a new output
+//     does not wait for the disk, so the two should agree); and the load alone;
 // (b) cp of the same file, as a child process, and cp followed by an fsync of the copy.
 // Throughputs are input megabytes (10^6 bytes) per second; peak memory is the child's
 // maximum resident set from wait4().
