@@ -1,7 +1,9 @@
 #include "app/preview_area.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include <QImage>
 #include <QPainter>
 
 #include "rotation/view_lines.h"
@@ -15,6 +17,38 @@ namespace {
 constexpr qint64 kShortestGapNanoseconds = 16'000'000;
 constexpr qint64 kRestPerPaintTime = 10;
 constexpr QColor kLineColour {0, 255, 0};
+
+// One-pixel lines straight into the picture, each pixel checked against its edges. A view of
+// 32000 long lines rasterises many times faster so than through a general painter, which
+// keeps the export's pauses for painting short.
+void RasteriseLine(QImage& picture, const QLine& line)
+{
+    const QRgb colour = kLineColour.rgb();
+    const int width = picture.width();
+    const int height = picture.height();
+    int x = line.x1();
+    int y = line.y1();
+    const int dx = std::abs(line.x2() - x);
+    const int dy = -std::abs(line.y2() - y);
+    const int stepX = x < line.x2() ? 1 : -1;
+    const int stepY = y < line.y2() ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        if (x >= 0 && x < width && y >= 0 && y < height)
+            reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = colour;
+        if (x == line.x2() && y == line.y2())
+            return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
 
 }  // namespace
 
@@ -90,16 +124,13 @@ void PreviewArea::paintEvent(QPaintEvent*)
 {
     QElapsedTimer paintTime;
     paintTime.start();
-    QPainter painter(this);
     const QRect inside = contentsRect();
-    painter.fillRect(inside, Qt::black);
-    painter.save();
-    painter.setClipRect(inside);
-    painter.translate(inside.topLeft());
-    painter.setPen(kLineColour);
-    const std::vector<QLine>& shown = lines();
-    painter.drawLines(shown.data(), static_cast<int>(shown.size()));
-    painter.restore();
+    QImage picture(inside.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (const QLine& line : lines())
+        RasteriseLine(picture, line);
+    QPainter painter(this);
+    painter.drawImage(inside.topLeft(), picture);
     drawFrame(&painter);
     lastPaintNanoseconds_ = paintTime.nsecsElapsed();
     sinceLastPaint_.start();
