@@ -79,11 +79,12 @@ int64_t SkipFrame(ToolState& state, int32_t frame, const InputHeader& header, in
     state.SetCaption(Control::Label9, std::to_string(frame));
     state.window.PumpEvents();
     InputFile& input = state.files.Input(FileTable::kInput);
-    const int16_t count = detail::ReadPointCount(input, position, frame);
     const auto size = static_cast<int64_t>(detail::RecordSize(header.formatCode));
     const int64_t records = position + 32;
-    const int32_t reached = std::min<int32_t>(count, kMaxPoints + 1);
+    int16_t count = 0;
     try {
+        count = detail::ReadPointCount(input, position, frame);
+        const int32_t reached = std::min<int32_t>(count, kMaxPoints + 1);
         if (reached > 0)
             input.PeekAt(records + (reached - 1) * size, static_cast<size_t>(size));
     } catch (const EndsEarly&) {

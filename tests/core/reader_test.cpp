@@ -71,13 +71,13 @@ TEST_F(Reader, EmptyFramesCarryThePreviousScreenPointOfThisFileAlone)
     IldaBytes bytes;
     bytes.Header(0, 0, 0, 2).Header(0, 1, 1, 2);
     ASSERT_TRUE(Load("empty-first.ild", AddPoint(bytes, 1, 1)));
-    EXPECT_EQ(window.picture, (std::vector<Line>{{0, 0, 3, 256}}));
+    EXPECT_EQ(window.picture, (std::vector<Line> {{0, 0, 3, 256}}));
 
     IldaBytes gap;
     gap.Header(0, 1, 0, 3);
     AddPoint(gap, 10, 20).Header(0, 0, 1, 3).Header(0, 1, 2, 3);
     ASSERT_TRUE(Load("gap.ild", AddPoint(gap, 1, 1)));
-    EXPECT_EQ(window.picture, (std::vector<Line>{{12, 237, 3, 256}}));
+    EXPECT_EQ(window.picture, (std::vector<Line> {{12, 237, 3, 256}}));
 }
 
 TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
@@ -148,9 +148,11 @@ TEST_F(Reader, AShorterFrameLeavesTheLongerFramesTailInTheStore)
     state->settings.InputPath = Write("tail.ild", bytes);
     const auto header = OpenInputFile(*state);
     ASSERT_TRUE(header);
-    const int64_t second = ReadFrameOfWalk(*state, 1, *header, 1, [] {}, [](int32_t) {});
+    const int64_t second = ReadFrameOfWalk(
+        *state, 1, *header, 1, [] {}, [](int32_t) {});
     EXPECT_EQ(second, 1 + 32 + 9 * 8);
-    ReadFrameOfWalk(*state, 2, *header, second, [] {}, [](int32_t) {});
+    ReadFrameOfWalk(
+        *state, 2, *header, second, [] {}, [](int32_t) {});
     EXPECT_EQ(state->store.PointCount, 5);
     EXPECT_EQ(state->store.PointX[5], 105);
     EXPECT_EQ(state->store.PointX[6], 6);
@@ -259,6 +261,13 @@ IldaBytes EndsEarly()
     return bytes.Header(0, 3, 1, 3).Point3D(3, 3, 3);
 }
 
+IldaBytes HeaderCutEarlier()
+{
+    IldaBytes bytes;
+    bytes.Header(0, 1, 0, 3).Point3D(1, 1, 1);
+    return bytes.Text("ILDA").Bytes({0, 0, 0, 0});
+}
+
 IldaBytes TooShortForAHeader()
 {
     return IldaBytes().Text("ILD");
@@ -291,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
         BadFile {"points", TooManyPoints(), "frame 1 has more than 32000 points"},
         BadFile {"points_earlier", TooManyPointsEarlier(), "frame 1 has more than 32000 points"},
         BadFile {"short", EndsEarly(), "ends in frame 2, before the 3 frames"},
+        BadFile {"header_cut", HeaderCutEarlier(), "ends in frame 2, before the 3 frames"},
         BadFile {"tiny", TooShortForAHeader(), "too short"},
         BadFile {"four", FormatFour(), "only ILDA formats 0 and 1"}),
     [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
