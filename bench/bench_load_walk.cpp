@@ -121,10 +121,5 @@ int Run(const std::string& base)
 
 int main(int argc, char** argv)
 {
-    try {
-        return Run(BaseFromArguments(argc, argv));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_load_walk: %s\n", error.what());
-        return 1;
-    }
+    return orbivane::bench::RunBenchmark("bench_load_walk", argc, argv, Run);
 }

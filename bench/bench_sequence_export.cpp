@@ -158,10 +158,5 @@ int Run(const std::string& base)
 
 int main(int argc, char** argv)
 {
-    try {
-        return Run(BaseFromArguments(argc, argv));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_sequence_export: %s\n", error.what());
-        return 1;
-    }
+    return orbivane::bench::RunBenchmark("bench_sequence_export", argc, argv, Run);
 }

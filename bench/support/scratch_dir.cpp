@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 
@@ -36,9 +38,14 @@ ScratchDir::~ScratchDir()
     std::filesystem::remove_all(folder_, ignored);
 }
 
-std::string BaseFromArguments(int argc, char** argv)
+int RunBenchmark(const char* name, int argc, char** argv, int (*run)(const std::string& base))
 {
-    return argc > 1 ? argv[1] : "";
+    try {
+        return run(argc > 1 ? argv[1] : "");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 1;
+    }
 }
 
 }  // namespace orbivane::bench

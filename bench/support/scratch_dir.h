@@ -23,7 +23,8 @@ private:
     std::filesystem::path folder_;
 };
 
-// The base folder named by the first argument, if any.
-std::string BaseFromArguments(int argc, char** argv);
+// A benchmark's main: runs run with the base folder named by the first argument, if any, and
+// turns an exception into a message on standard error and exit code 1.
+int RunBenchmark(const char* name, int argc, char** argv, int (*run)(const std::string& base));
 
 }  // namespace orbivane::bench
