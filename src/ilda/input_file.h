@@ -17,11 +17,8 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    uint8_t ByteAt(int64_t position) { return *BytesAt(position, 1); }
-
-    // The count bytes from position on, valid until the next call. count is at most
-    // kMaxRun. Throws EndsEarly when the file holds fewer, ReadError when reading fails.
-    const uint8_t* BytesAt(int64_t position, size_t count) { return RunAt(position, count).data; }
+    // Throws EndsEarly when the file holds no byte there, ReadError when reading fails.
+    uint8_t ByteAt(int64_t position) { return *RunAt(position, 1).data; }
 
     struct Run {
         const uint8_t* data;
@@ -37,8 +34,6 @@ public:
     {
         return At(position, count, count).data;
     }
-
-    static constexpr size_t kMaxRun = 64;
 
 private:
     Run At(int64_t position, size_t count, size_t readLength)

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 #include "ilda/errors.h"
 
@@ -47,11 +46,12 @@ inline float ToSingle(double value)
     return static_cast<float>(value);
 }
 
+[[noreturn]] void ThrowIndexOutOfRange(int64_t index);
+
 inline void CheckPointIndex(int64_t index)
 {
     if (index < 0 || index > kMaxPoints)
-        throw IndexOutOfRange(
-            "point index " + std::to_string(index) + " is out of range (at most 32000 points)");
+        ThrowIndexOutOfRange(index);
 }
 
 }  // namespace orbivane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ public:
     // kMaxReserve.
     uint8_t* Reserve(size_t count)
     {
+        assert(count <= kMaxReserve);
         if (used_ + count > buffer_.size())
             Flush();
         uint8_t* room = buffer_.data() + used_;
