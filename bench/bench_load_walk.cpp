@@ -16,8 +16,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ilda/reader.h"
-#include "ilda/tool_state.h"
+#include "commands/load.h"
+#include "tool/input_walk.h"
+#include "tool/tool_state.h"
 #include "support/ilda_generator.h"
 #include "support/plain_io.h"
 #include "support/quiet_window.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ilda/window_port.h"
+#include "tool/window_port.h"
 
 namespace orbivane::bench {
 
@@ -17,11 +17,14 @@ public:
     }
 
     void PumpEvents() override {}
-    void SetCaption(Control, const std::string&) override {}
     void SetEnabled(Control, bool) override {}
+    void ShowInputPath(const std::string&) override {}
+    void ShowFrameCounter(const std::string&) override {}
+    void ShowProgress(const std::string&) override {}
+    void ShowPreviewRunning(bool) override {}
     void ClearPreview() override {}
     void DrawLines(std::span<const PreviewLine>) override {}
-    void DrawProjectedView(const ProjectedView&) override {}
+    void ShowView(const ProjectedView&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return savePath_; }

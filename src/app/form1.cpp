@@ -14,10 +14,10 @@
 
 #include "app/dialogs.h"
 #include "app/preview_area.h"
-#include "app/settings.h"
-#include "export/save.h"
-#include "ilda/open_command.h"
-#include "rotation/preview.h"
+#include "commands/open_command.h"
+#include "commands/preview_command.h"
+#include "commands/save_command.h"
+#include "tool/settings.h"
 
 namespace orbivane {
 
@@ -26,6 +26,7 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 constexpr QSize kClientSize {567, 291};
+constexpr char kNoFileCaption[] = "File not selected";
 
 // The fonts the layout was made for; the platform substitutes what it has. The common
 // substitutes are wider, and a slight narrowing keeps "Revolutions:" within its label.
@@ -77,7 +78,7 @@ void Form1::buildControls()
     picPreview_->setObjectName(QStringLiteral("picPreview"));
     picPreview_->move(8, 8);
     label1_ = addBoxedLabel("Label1", {280, 32, 241, 33}, Qt::AlignLeft | Qt::AlignTop);
-    label1_->setText(QStringLiteral("File not selected"));
+    label1_->setText(QString::fromUtf8(kNoFileCaption));
     label1_->setWordWrap(true);
     addLabel("Label2", {280, 8, 49, 17}, QStringLiteral("Input:"));
     cmdOpen_ = addButton("cmdOpen", {528, 32, 33, 33}, QStringLiteral("..."));
@@ -180,13 +181,13 @@ void Form1::connectControls()
 void Form1::loadDefaults()
 {
     Settings& settings = state_->settings;
-    settings.FrameCount = 200;
+    settings.FrameCount = kDefaultFrames;
     settings.SourceMode = kLastFrame;
     settings.Direction = kRight;
-    settings.Revolutions = 1;
+    settings.Revolutions = kDefaultRevolutions;
     label4_->setNum(settings.FrameCount);
-    state_->SetCaption(Control::Label9, "");
-    state_->SetCaption(Control::Label10, "");
+    state_->ShowFrameCounter("");
+    ShowProgress("");
     label13_->setNum(settings.Revolutions);
     option1_[0]->setChecked(true);
     option2_[0]->setChecked(true);
@@ -271,12 +272,6 @@ QWidget* Form1::widget(Control control)
         return cmdPreview_;
     case Control::cmdSave:
         return cmdSave_;
-    case Control::Label1:
-        return label1_;
-    case Control::Label9:
-        return label9_;
-    case Control::Label10:
-        return label10_;
     }
     return this;
 }
@@ -286,21 +281,30 @@ void Form1::PumpEvents()
     QCoreApplication::processEvents();
 }
 
-void Form1::SetCaption(Control control, const std::string& caption)
-{
-    const QString text = QString::fromStdString(caption);
-    QWidget* target = widget(control);
-    if (auto* label = qobject_cast<QLabel*>(target))
-        label->setText(text);
-    else if (auto* button = qobject_cast<QPushButton*>(target))
-        button->setText(text);
-    else
-        setWindowTitle(text);
-}
-
 void Form1::SetEnabled(Control control, bool enabled)
 {
     widget(control)->setEnabled(enabled);
+}
+
+void Form1::ShowInputPath(const std::string& path)
+{
+    label1_->setText(
+        path.empty() ? QString::fromUtf8(kNoFileCaption) : QString::fromStdString(path));
+}
+
+void Form1::ShowFrameCounter(const std::string& text)
+{
+    label9_->setText(QString::fromStdString(text));
+}
+
+void Form1::ShowProgress(const std::string& text)
+{
+    label10_->setText(QString::fromStdString(text));
+}
+
+void Form1::ShowPreviewRunning(bool running)
+{
+    cmdPreview_->setText(running ? QStringLiteral("Stop") : QStringLiteral("Preview"));
 }
 
 void Form1::ClearPreview()
@@ -313,7 +317,7 @@ void Form1::DrawLines(std::span<const PreviewLine> lines)
     picPreview_->addLines(lines);
 }
 
-void Form1::DrawProjectedView(const ProjectedView& view)
+void Form1::ShowView(const ProjectedView& view)
 {
     picPreview_->addView(view);
 }

@@ -7,8 +7,8 @@
 
 #include <QWidget>
 
-#include "ilda/tool_state.h"
-#include "ilda/window_port.h"
+#include "tool/tool_state.h"
+#include "tool/window_port.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -41,11 +41,14 @@ public:
     void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
 
     void PumpEvents() override;
-    void SetCaption(Control control, const std::string& caption) override;
     void SetEnabled(Control control, bool enabled) override;
+    void ShowInputPath(const std::string& path) override;
+    void ShowFrameCounter(const std::string& text) override;
+    void ShowProgress(const std::string& text) override;
+    void ShowPreviewRunning(bool running) override;
     void ClearPreview() override;
     void DrawLines(std::span<const PreviewLine> lines) override;
-    void DrawProjectedView(const ProjectedView& view) override;
+    void ShowView(const ProjectedView& view) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;

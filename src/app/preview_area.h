@@ -8,7 +8,7 @@
 #include <QLine>
 #include <QTimer>
 
-#include "ilda/window_port.h"
+#include "rotation/view_lines.h"
 
 namespace orbivane {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ilda/codec.h"
+#include "ilda/layout.h"
 #include "ilda/numbers.h"
 
 namespace orbivane {
@@ -10,7 +11,7 @@ namespace orbivane {
 namespace {
 
 constexpr uint8_t kBlanked = 64;
-constexpr size_t kRecordSize = 8;
+constexpr size_t kRecordSize = layout::k3D.size;
 
 void PutZeros(OutputFile& output, int count)
 {
@@ -45,16 +46,18 @@ void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int
         const uint8_t clamped = (insideX != x) | (insideY != y);
         store.ScreenX[p] = insideX;
         store.ScreenY[p] = insideY;
-        uint8_t* record = records + 8 * (p - first);
+        constexpr layout::Record kRecord = layout::k3D;
+        uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
         const uint8_t status = store.PointStatus[p];
-        record[0] = SavedHighByte(insideX);
-        record[1] = 0;
-        record[2] = SavedHighByte(static_cast<int16_t>(255 - insideY));
-        record[3] = 0;  // Y low byte
-        record[4] = 0;  // Z
-        record[5] = 0;
-        record[6] = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
-        record[7] = store.PointColor[p];
+        // Low bytes and Z are 0: the picture is written flat, at 8-bit resolution.
+        record[kRecord.x] = SavedHighByte(insideX);
+        record[kRecord.x + 1] = 0;
+        record[kRecord.y] = SavedHighByte(static_cast<int16_t>(255 - insideY));
+        record[kRecord.y + 1] = 0;
+        record[kRecord.z] = 0;
+        record[kRecord.z + 1] = 0;
+        record[kRecord.status] = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
+        record[kRecord.color] = store.PointColor[p];
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ilda/numbers.h"
-#include "ilda/tool_state.h"
+#include "rotation/direction.h"
 
 namespace orbivane {
 
@@ -18,12 +18,6 @@ inline int32_t TurnDegrees(uint8_t revolutions)
 inline double AngleStep(uint8_t revolutions, int32_t views)
 {
     return static_cast<double>(TurnDegrees(revolutions)) / static_cast<double>(views);
-}
-
-// Right and Down make the angle smaller from view to view, Left and Up larger.
-inline bool TurnsDownwards(uint8_t direction)
-{
-    return direction == kRight || direction == kDown;
 }
 
 // The angle one step further, summed in 64 bits and only the sum rounded to 32 bits.

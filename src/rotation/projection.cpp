@@ -5,7 +5,7 @@
 #include <span>
 
 #include "ilda/numbers.h"
-#include "rotation/angle_step.h"
+#include "rotation/direction.h"
 
 namespace orbivane {
 
@@ -19,11 +19,6 @@ int16_t Turned(int16_t along, uint8_t depth, const ViewCosines& view)
     const int16_t d = Checked16(along - kCentre);
     const int16_t dZ = Checked16(depth - kCentre);
     return RoundTo16((d * view.c0 + dZ * view.c90) + 127.0);
-}
-
-bool VerticalAxis(uint8_t direction)
-{
-    return direction == kRight || direction == kLeft;
 }
 
 template <bool kVertical>
@@ -64,17 +59,6 @@ void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view)
         Project<kVertical>(store, j, view);
 }
 
-template <bool kVertical>
-void DrawPoints(FrameStore& store, WindowPort& window, const ViewCosines& view)
-{
-    const int16_t count = std::max<int16_t>(store.PointCount, 0);
-    CheckPointIndex(count);
-    ProjectAll<kVertical>(store, count, view);
-    const auto points = static_cast<size_t>(count) + 1;
-    window.DrawProjectedView({std::span(store.ScreenX).first(points),
-        std::span(store.ScreenY).first(points), std::span(store.PointStatus).first(points)});
-}
-
 }  // namespace
 
 ViewCosines::ViewCosines(float angle)
@@ -98,14 +82,18 @@ void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t
         Project<false>(store, j, view);
 }
 
-void DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direction)
+ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction)
 {
-    window.ClearPreview();
+    const int16_t count = std::max<int16_t>(store.PointCount, 0);
+    CheckPointIndex(count);
     const ViewCosines view(angle);
     if (VerticalAxis(direction))
-        DrawPoints<true>(store, window, view);
+        ProjectAll<true>(store, count, view);
     else
-        DrawPoints<false>(store, window, view);
+        ProjectAll<false>(store, count, view);
+    const auto points = static_cast<size_t>(count) + 1;
+    return {std::span(store.ScreenX).first(points), std::span(store.ScreenY).first(points),
+        std::span(store.PointStatus).first(points)};
 }
 
 }  // namespace orbivane

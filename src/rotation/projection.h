@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ilda/frame_store.h"
-#include "ilda/window_port.h"
+#include "rotation/view_lines.h"
 
 namespace orbivane {
 
@@ -22,8 +22,7 @@ struct ViewCosines {
 void ProjectPoint(FrameStore& store, int32_t j, float angle, uint8_t direction);
 void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction);
 
-// Clears picPreview and draws the whole frame store at angle: a line only towards a point
-// whose whole status byte is 0, from the point before it.
-void DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direction);
+// ScreenX and ScreenY of every point of the store turned by angle degrees, as a view to show.
+ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction);
 
 }  // namespace orbivane

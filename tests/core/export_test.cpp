@@ -4,7 +4,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "export/save.h"
+#include "commands/save_command.h"
 #include "ilda/codec.h"
 #include "rotation/projection.h"
 #include "support/tool_fixture.h"
@@ -13,6 +13,7 @@ namespace orbivane {
 namespace {
 
 using testing::IldaBytes;
+using testing::Shown;
 using Bytes = std::vector<uint8_t>;
 
 struct Section {
@@ -134,7 +135,7 @@ TEST_F(Export, LeftTwoHundredFramesOfThreeHundredPoints)
         EXPECT_EQ(sections[k].pointCount, 300);
     }
     EXPECT_EQ(sections[200].header, kEndSection);
-    EXPECT_EQ(window.Caption(Control::Label10), "200");
+    EXPECT_EQ(window.Caption(Shown::Label10), "200");
 }
 
 TEST_F(Export, RightTenFramesTurnByExactlyMinus36PerFrame)
@@ -147,7 +148,7 @@ TEST_F(Export, RightTenFramesTurnByExactlyMinus36PerFrame)
         EXPECT_EQ(sections[k - 1].records,
             RecordsAt(state->store, -36.0f * static_cast<float>(k), kRight))
             << k;
-    EXPECT_EQ(window.captions[Control::Label10],
+    EXPECT_EQ(window.captions[Shown::Label10],
         (std::vector<std::string> {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 }
 
@@ -189,11 +190,11 @@ TEST_F(Export, AnEmptyStoreWritesHeadersAlone)
 TEST_F(Export, ACancelTouchesNoFile)
 {
     LoadFrames(1, 5);
-    window.captions[Control::Label10] = {"before"};
+    window.captions[Shown::Label10] = {"before"};
     const auto picture = window.picture;
     EXPECT_EQ(Save(std::nullopt), SaveResult::Cancelled);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild"}));
-    EXPECT_EQ(window.Caption(Control::Label10), "before");
+    EXPECT_EQ(window.Caption(Shown::Label10), "before");
     EXPECT_EQ(window.picture, picture);
     EXPECT_TRUE(window.IsEnabled(Control::Form1));
     EXPECT_TRUE(window.messages.empty());
@@ -304,7 +305,7 @@ TEST_F(SequenceExport, RightOneRevolutionOfFourFrames)
 {
     LoadFrames(4, 25);
     state->settings.FrameCount = 500;  // never read here
-    const size_t counted = window.captions[Control::Label9].size();
+    const size_t counted = window.captions[Shown::Label9].size();
     const auto sections = Saved();
     ASSERT_EQ(sections.size(), 5u);
     const auto inputs = InputFrames(4, 25);
@@ -317,10 +318,10 @@ TEST_F(SequenceExport, RightOneRevolutionOfFourFrames)
     }
     EXPECT_EQ(sections[4].header, kEndSection);
     EXPECT_EQ(std::vector<std::string>(
-                  window.captions[Control::Label9].begin() + static_cast<long>(counted),
-                  window.captions[Control::Label9].end()),
+                  window.captions[Shown::Label9].begin() + static_cast<long>(counted),
+                  window.captions[Shown::Label9].end()),
         (std::vector<std::string> {"1", "2", "3", "4"}));
-    EXPECT_EQ(window.captions[Control::Label10],
+    EXPECT_EQ(window.captions[Shown::Label10],
         (std::vector<std::string> {" 1/ 4", " 2/ 4", " 3/ 4", " 4/ 4"}));
 }
 
@@ -332,7 +333,7 @@ TEST_F(SequenceExport, AFrameTotalOfZeroGivesOneSection)
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[0].frameNumber, 0);
     EXPECT_EQ(sections[0].frameTotal, 1);
-    EXPECT_EQ(window.Caption(Control::Label10), " 1/ 1");
+    EXPECT_EQ(window.Caption(Shown::Label10), " 1/ 1");
 }
 
 TEST_F(SequenceExport, ASectionWithoutPointsRepeatsTheFrameBeforeOneStepFurther)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ilda/file_table.h"
 #include "ilda/numbers.h"
 #include "support/tool_fixture.h"
+#include "tool/file_table.h"
 
 namespace orbivane {
 namespace {

@@ -2,15 +2,18 @@
 
 #include <filesystem>
 
-#include "rotation/preview.h"
+#include "commands/preview_command.h"
+#include "preview/preview.h"
 #include "rotation/projection.h"
 #include "support/tool_fixture.h"
+#include "tool/draw_view.h"
 
 namespace orbivane {
 namespace {
 
 using testing::IldaBytes;
 using testing::Line;
+using testing::Shown;
 using Views = std::vector<std::vector<Line>>;
 
 // Two points whose pictures tell every angle apart, also its sign: one at the right edge
@@ -31,7 +34,7 @@ protected:
         ASSERT_TRUE(Load("turning.ild", bytes.EndSection()));
         viewsBefore = window.views.size();
         pumpsBefore = window.pumps;
-        label10Before = window.captions[Control::Label10].size();
+        label10Before = window.captions[Shown::Label10].size();
     }
 
     void Press()
@@ -52,7 +55,7 @@ protected:
 
     std::vector<std::string> ProgressTexts()
     {
-        const auto& all = window.captions[Control::Label10];
+        const auto& all = window.captions[Shown::Label10];
         return std::vector<std::string>(all.begin() + static_cast<long>(label10Before), all.end());
     }
 
@@ -75,7 +78,7 @@ protected:
     void ExpectIdle()
     {
         EXPECT_EQ(state->PreviewRunning, 0);
-        EXPECT_EQ(window.Caption(Control::cmdPreview), "Preview");
+        EXPECT_EQ(window.Caption(Shown::cmdPreview), "Preview");
         EXPECT_TRUE(window.Takes(Control::cmdPreview));
         EXPECT_TRUE(window.Takes(Control::cmdSave));
         EXPECT_TRUE(window.Takes(Control::cmdOpen));
@@ -217,7 +220,7 @@ TEST_F(Preview, SaveAndOpenTakeNoClicksWhileItRuns)
     LoadFrames(1);
     state->settings.FrameCount = 10;
     InPump(2, [this] {
-        EXPECT_EQ(window.Caption(Control::cmdPreview), "Stop");
+        EXPECT_EQ(window.Caption(Shown::cmdPreview), "Stop");
         EXPECT_FALSE(window.Takes(Control::cmdSave));
         EXPECT_FALSE(window.Takes(Control::cmdOpen));
         EXPECT_TRUE(window.Takes(Control::cmdPreview));
@@ -248,7 +251,7 @@ protected:
 
     std::vector<std::string> FrameCounter(size_t from) const
     {
-        const auto& all = window.captions.at(Control::Label9);
+        const auto& all = window.captions.at(Shown::Label9);
         return std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
     }
 };
@@ -279,7 +282,7 @@ TEST_F(SequencePreview, FortyFramesLeftTurnNineDegreesAFrame)
     LoadFrames(40);
     state->settings.Direction = kLeft;
     state->settings.FrameCount = 10;  // never read here
-    const size_t counted = window.captions[Control::Label9].size();
+    const size_t counted = window.captions[Shown::Label9].size();
     Press();
     EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt(Angles(9, 9, 40), kLeft)));
     EXPECT_EQ(FrameCounter(counted), Counting(1, 40));
@@ -312,7 +315,7 @@ TEST_F(SequencePreview, AFrameTotalOfZeroPlaysOneFrame)
     viewsBefore = window.views.size();
     Press();
     EXPECT_EQ(PreviewViews(), (Views {{}, ViewAt(-360, kRight)}));
-    EXPECT_EQ(window.Caption(Control::Label10), " 1/ 1");
+    EXPECT_EQ(window.Caption(Shown::Label10), " 1/ 1");
 }
 
 TEST_F(SequencePreview, ASectionWithoutPointsShowsTheFrameBeforeOneStepFurther)
@@ -347,8 +350,8 @@ TEST_F(SequencePreview, AStopInAFramesFirstPumpEndsWithThatFrameReadButNotDrawn)
     InPump(2 + 2 * 4 + 1, [this] { Press(); });  // frame 5's first pump
     Press();
     EXPECT_EQ(PreviewViews(), ViewsAt(Angles(-9, -9, 4), kRight));
-    EXPECT_EQ(window.Caption(Control::Label9), "5");
-    EXPECT_EQ(window.Caption(Control::Label10), " 4/ 40");
+    EXPECT_EQ(window.Caption(Shown::Label9), "5");
+    EXPECT_EQ(window.Caption(Shown::Label10), " 4/ 40");
     ExpectIdle();
 }
 
@@ -360,11 +363,11 @@ TEST_F(SequencePreview, AStopInAFramesSecondPumpDrawsItAndReadsOneMoreWithComman
         EXPECT_FALSE(window.Takes(Control::cmdOpen));
         EXPECT_FALSE(window.Takes(Control::cmdSave));
         EXPECT_FALSE(window.Takes(Control::cmdPreview));
-        EXPECT_EQ(window.Caption(Control::cmdPreview), "Preview");
+        EXPECT_EQ(window.Caption(Shown::cmdPreview), "Preview");
     });
     Press();
     EXPECT_EQ(PreviewViews(), ViewsAt(Angles(-9, -9, 4), kRight));
-    EXPECT_EQ(window.Caption(Control::Label9), "5");
+    EXPECT_EQ(window.Caption(Shown::Label9), "5");
     ExpectIdle();
 }
 

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ilda/errors.h"
-#include "ilda/tool_state.h"
 #include "rotation/projection.h"
 #include "support/scripted_window.h"
+#include "tool/draw_view.h"
+#include "tool/tool_state.h"
 
 namespace orbivane {
 namespace {

@@ -2,14 +2,16 @@
 
 #include <filesystem>
 
-#include "ilda/reader.h"
+#include "commands/load.h"
 #include "support/tool_fixture.h"
+#include "tool/input_walk.h"
 
 namespace orbivane {
 namespace {
 
 using testing::IldaBytes;
 using testing::Line;
+using testing::Shown;
 using testing::ToolFixture;
 
 // The high byte that reads as the given offset value.
@@ -39,7 +41,7 @@ TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromThePreviousFramesLastPoint)
 
     ASSERT_TRUE(Load("two.ild", bytes));
 
-    EXPECT_EQ(window.captions[Control::Label9], (std::vector<std::string> {"1", "2"}));
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2"}));
     EXPECT_EQ(state->store.PointCount, 3);
     EXPECT_EQ(state->store.PointX[1], 100);
     EXPECT_EQ(state->store.PointY[3], 150);
@@ -50,7 +52,7 @@ TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromThePreviousFramesLastPoint)
     EXPECT_EQ(window.picture, (std::vector<Line> {{32, 217, 102, 147}, {122, 127, 142, 107}}));
     EXPECT_TRUE(window.IsEnabled(Control::cmdPreview));
     EXPECT_TRUE(window.IsEnabled(Control::cmdSave));
-    EXPECT_EQ(window.Caption(Control::Label1), PathOf("two.ild"));
+    EXPECT_EQ(window.Caption(Shown::Label1), PathOf("two.ild"));
     EXPECT_FALSE(state->files.IsOpen(FileTable::kInput));
 }
 
@@ -87,7 +89,7 @@ TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
     AddPoint(bytes, 254, 254);
     bytes.Header(0, 5, 1, 0);  // never read
     ASSERT_TRUE(Load("zero.ild", bytes));
-    EXPECT_EQ(window.captions[Control::Label9], (std::vector<std::string> {"1"}));
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1"}));
     EXPECT_EQ(state->store.PointCount, 1);
     EXPECT_EQ(state->store.PointX[1], 254);
 }
@@ -196,8 +198,8 @@ protected:
     void ExpectUnchanged()
     {
         EXPECT_EQ(state->settings.InputPath, goodPath);
-        EXPECT_EQ(window.Caption(Control::Label1), goodPath);
-        EXPECT_EQ(window.Caption(Control::Label9), "1");
+        EXPECT_EQ(window.Caption(Shown::Label1), goodPath);
+        EXPECT_EQ(window.Caption(Shown::Label9), "1");
         EXPECT_EQ(window.picture, picture);
         EXPECT_EQ(state->store.PointCount, 2);
         EXPECT_EQ(state->store.PointX, store->PointX);
@@ -387,7 +389,7 @@ TEST_F(Reader, WhileALoadRunsOpenPreviewAndSaveTakeNoClicks)
 TEST_F(Reader, AFailedFirstLoadLeavesFileNotSelectedAndPreviewAndSaveDisabled)
 {
     EXPECT_FALSE(Open(PathOf("missing.ild")));
-    EXPECT_EQ(window.Caption(Control::Label1), "File not selected");
+    EXPECT_EQ(window.Caption(Shown::Label1), "File not selected");
     EXPECT_EQ(state->settings.InputPath, "");
     EXPECT_FALSE(window.IsEnabled(Control::cmdPreview));
     EXPECT_FALSE(window.IsEnabled(Control::cmdSave));

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "export/render_options.h"
-#include "export/save.h"
+#include "commands/save_command.h"
+#include "render/render_options.h"
 #include "support/tool_fixture.h"
 
 namespace orbivane {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ilda/window_port.h"
 #include "rotation/view_lines.h"
+#include "tool/window_port.h"
 
 namespace orbivane::testing {
 
@@ -25,6 +25,9 @@ inline void PrintTo(const Line& line, std::ostream* out)
 {
     *out << "(" << line.x1 << "," << line.y1 << ")-(" << line.x2 << "," << line.y2 << ")";
 }
+
+// The controls whose text the commands set, as the window shows them.
+enum class Shown { Label1, Label9, Label10, cmdPreview };
 
 struct Message {
     std::string prompt;
@@ -60,7 +63,7 @@ public:
         return it == enabled.end() || it->second;
     }
 
-    std::string Caption(Control control) const
+    std::string Caption(Shown control) const
     {
         const auto it = captions.find(control);
         return it == captions.end() || it->second.empty() ? std::string() : it->second.back();
@@ -77,12 +80,27 @@ public:
             everyPump_();
     }
 
-    void SetCaption(Control control, const std::string& caption) override
+    void SetEnabled(Control control, bool on) override { enabled[control] = on; }
+
+    void ShowInputPath(const std::string& path) override
     {
-        captions[control].push_back(caption);
+        captions[Shown::Label1].push_back(path.empty() ? "File not selected" : path);
     }
 
-    void SetEnabled(Control control, bool on) override { enabled[control] = on; }
+    void ShowFrameCounter(const std::string& text) override
+    {
+        captions[Shown::Label9].push_back(text);
+    }
+
+    void ShowProgress(const std::string& text) override
+    {
+        captions[Shown::Label10].push_back(text);
+    }
+
+    void ShowPreviewRunning(bool running) override
+    {
+        captions[Shown::cmdPreview].push_back(running ? "Stop" : "Preview");
+    }
 
     void ClearPreview() override
     {
@@ -100,7 +118,7 @@ public:
         }
     }
 
-    void DrawProjectedView(const ProjectedView& view) override { DrawLines(LinesOfView(view)); }
+    void ShowView(const ProjectedView& view) override { DrawLines(LinesOfView(view)); }
 
     void ShowMessage(const std::string& prompt, const std::string& title) override
     {
@@ -126,7 +144,7 @@ public:
     // Record.
     int pumps = 0;
     int clears = 0;
-    std::map<Control, std::vector<std::string>> captions;
+    std::map<Shown, std::vector<std::string>> captions;
     std::map<Control, bool> enabled {{Control::cmdPreview, false}, {Control::cmdSave, false}};
     std::vector<Line> picture;  // the lines drawn since the last clear
     std::vector<std::vector<Line>> views;  // the lines drawn after each clear

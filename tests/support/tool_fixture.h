@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "ilda/open_command.h"
-#include "ilda/tool_state.h"
+#include "commands/open_command.h"
 #include "support/ilda_bytes.h"
 #include "support/scripted_window.h"
+#include "tool/tool_state.h"
 
 namespace orbivane::testing {
 

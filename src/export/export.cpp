@@ -1,13 +1,13 @@
-#include "export/save.h"
+#include "export/export.h"
 
 #include <optional>
 #include <string>
 
-#include "ilda/reader.h"
 #include "ilda/writer.h"
 #include "rotation/angle_step.h"
-#include "rotation/progress_text.h"
-#include "rotation/projection.h"
+#include "tool/draw_view.h"
+#include "tool/input_walk.h"
+#include "tool/progress_text.h"
 
 namespace orbivane {
 
@@ -20,7 +20,7 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
     float angle = 0.0f;
     for (int32_t k = 1; k <= total; ++k) {
         state.window.PumpEvents();
-        state.SetCaption(Control::Label10, std::to_string(k));
+        state.window.ShowProgress(std::to_string(k));
         const int16_t pointCount = state.store.PointCount;
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
@@ -55,7 +55,7 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
         });
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
-        state.SetCaption(Control::Label10, ProgressText(i, total));
+        state.window.ShowProgress(ProgressText(i, total));
         DrawView(state.store, state.window, angle, direction);
         WriteFrameSection(output, state.store, state.store.PointCount, i, total);
     }
@@ -72,16 +72,6 @@ SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailur
 }
 
 }  // namespace
-
-SaveResult SaveCommand(ToolState& state)
-{
-    state.SetEnabled(Control::Form1, false);
-    const SaveResult result = state.settings.SourceMode == kLastFrame ? SaveLastFrameRotation(state)
-                                                                      : SaveSequenceRotation(state);
-    state.files.CloseAll();
-    state.SetEnabled(Control::Form1, true);
-    return result;
-}
 
 SaveResult SaveLastFrameRotation(ToolState& state)
 {

@@ -3,23 +3,26 @@
 #include <chrono>
 #include <string>
 
-#include "ilda/window_port.h"
+#include "tool/window_port.h"
 
 namespace orbivane {
 
 // The window of the batch command: the dialogs answer with the paths of the command line,
-// nothing is drawn, the frame counter goes to standard error when asked to, and the last
+// nothing is drawn, the progress goes to standard error when asked to, and the last
 // message is kept for the command to print.
 class HeadlessWindow : public WindowPort {
 public:
     HeadlessWindow(std::string inputPath, std::string outputPath, bool showProgress);
 
     void PumpEvents() override { }
-    void SetCaption(Control control, const std::string& caption) override;
     void SetEnabled(Control, bool) override { }
+    void ShowInputPath(const std::string&) override { }
+    void ShowFrameCounter(const std::string&) override { }
+    void ShowProgress(const std::string& text) override;
+    void ShowPreviewRunning(bool) override { }
     void ClearPreview() override { }
     void DrawLines(std::span<const PreviewLine>) override { }
-    void DrawProjectedView(const ProjectedView&) override { }
+    void ShowView(const ProjectedView&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return outputPath_; }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "ilda/tool_state.h"
+#include "tool/tool_state.h"
 
 namespace orbivane {
 
 enum class SaveResult { Written, Cancelled, Refused, Failed };
 
-// The click of cmdSave: the whole window disabled, the export of the chosen source, every
-// file closed, the window enabled again. An output appears only when it is complete; a
-// failure removes what was written and tells the user.
-SaveResult SaveCommand(ToolState& state);
+// Both exports ask for the output's name and write it whole or not at all: an output
+// appears only when it is complete, and a failure removes what was written and tells the
+// user. They leave files open for the save command to close.
 
 // FrameCount frames of the frame in the store, frame k turned by k angle steps.
 SaveResult SaveLastFrameRotation(ToolState& state);

@@ -1,4 +1,4 @@
-#include "ilda/file_table.h"
+#include "tool/file_table.h"
 
 #include <cassert>
 

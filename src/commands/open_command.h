@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ilda/tool_state.h"
+#include "tool/tool_state.h"
 
 namespace orbivane {
 

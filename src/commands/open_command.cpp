@@ -1,44 +1,38 @@
-#include "ilda/open_command.h"
+#include "commands/open_command.h"
 
 #include <memory>
 
-#include "ilda/reader.h"
+#include "commands/hold_commands.h"
+#include "commands/load.h"
 
 namespace orbivane {
 
 namespace {
 
-constexpr char kNoFileCaption[] = "File not selected";
-
 // What a load that does not complete must give back.
 struct LoadUndo {
     explicit LoadUndo(const ToolState& state)
-        : inputPath(state.settings.InputPath), store(std::make_unique<FrameStore>(state.store)),
+        : inputPath(state.settings.InputPath), frameCounter(state.FrameCounter()),
+          store(std::make_unique<FrameStore>(state.store)),
           previewEnabled(state.IsEnabled(Control::cmdPreview)),
           saveEnabled(state.IsEnabled(Control::cmdSave))
     {
     }
 
-    void Restore(ToolState& state, const std::string& label9) const
+    void Restore(ToolState& state) const
     {
         state.settings.InputPath = inputPath;
-        state.SetCaption(Control::Label1, inputPath.empty() ? kNoFileCaption : inputPath);
-        state.SetCaption(Control::Label9, label9);
+        state.window.ShowInputPath(inputPath);
+        state.ShowFrameCounter(frameCounter);
         state.store = *store;
     }
 
     std::string inputPath;
+    std::string frameCounter;
     std::unique_ptr<FrameStore> store;
     bool previewEnabled;
     bool saveEnabled;
 };
-
-void HoldCommands(ToolState& state)
-{
-    state.SetEnabled(Control::cmdOpen, false);
-    state.SetEnabled(Control::cmdPreview, false);
-    state.SetEnabled(Control::cmdSave, false);
-}
 
 void ReleaseCommands(ToolState& state, bool previewEnabled, bool saveEnabled)
 {
@@ -55,22 +49,21 @@ bool OpenCommand(ToolState& state)
     if (!path)
         return false;
     const LoadUndo undo(state);
-    const std::string label9 = state.Caption(Control::Label9);
     state.settings.InputPath = *path;
-    state.SetCaption(Control::Label1, *path);
-    HoldCommands(state);
+    state.window.ShowInputPath(*path);
+    HoldCommands(state, true);
     bool loaded = false;
     try {
         loaded = OpenILDA(state);
     } catch (const RunTimeFailure& failure) {
-        undo.Restore(state, label9);
+        undo.Restore(state);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
         state.window.ShowMessage(
             "Cannot load \"" + *path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)
-        undo.Restore(state, label9);
+        undo.Restore(state);
     ReleaseCommands(state, loaded || undo.previewEnabled, loaded || undo.saveEnabled);
     return loaded;
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "export/headless_window.h"
-#include "export/render_options.h"
-#include "export/save.h"
-#include "ilda/open_command.h"
+#include "commands/open_command.h"
+#include "commands/save_command.h"
+#include "render/headless_window.h"
+#include "render/render_options.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         return kBadArguments;
     }
     if (options.help) {
-        std::fputs(orbivane::kRenderUsage, stdout);
+        std::fputs(orbivane::RenderUsage().c_str(), stdout);
         return kWritten;
     }
     return Render(options);

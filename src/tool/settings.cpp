@@ -1,8 +1,18 @@
-#include "app/settings.h"
+#include "tool/settings.h"
 
 #include <algorithm>
 
 namespace orbivane {
+
+bool IsFrameCount(int frames)
+{
+    return frames >= kFewestFrames && frames <= kMostFrames && frames % kFrameStep == 0;
+}
+
+bool IsRevolutions(int revolutions)
+{
+    return revolutions >= kFewestRevolutions && revolutions <= kMostRevolutions;
+}
 
 void StepFrameCount(Settings& settings, int index)
 {
@@ -15,7 +25,7 @@ void StepRevolutions(Settings& settings, int index)
 {
     if (index == 0 && settings.Revolutions < kMostRevolutions)
         ++settings.Revolutions;
-    else if (index != 0 && settings.Revolutions > 1)
+    else if (index != 0 && settings.Revolutions > kFewestRevolutions)
         --settings.Revolutions;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ilda/tool_state.h"
+#include "tool/settings.h"
 
 namespace orbivane {
 
@@ -17,6 +17,7 @@ struct RenderOptions {
 // only those. Throws std::invalid_argument with a message for the user.
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments);
 
-extern const char kRenderUsage[];
+// The text of --help.
+std::string RenderUsage();
 
 }  // namespace orbivane

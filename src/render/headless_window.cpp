@@ -1,4 +1,4 @@
-#include "export/headless_window.h"
+#include "render/headless_window.h"
 
 #include <cstdio>
 
@@ -16,15 +16,15 @@ HeadlessWindow::HeadlessWindow(std::string inputPath, std::string outputPath, bo
 {
 }
 
-void HeadlessWindow::SetCaption(Control control, const std::string& caption)
+void HeadlessWindow::ShowProgress(const std::string& text)
 {
-    if (!showProgress_ || control != Control::Label10)
+    if (!showProgress_)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastProgress_ < kProgressInterval)
         return;
     lastProgress_ = now;
-    std::fprintf(stderr, "\rframe %s   ", caption.c_str());
+    std::fprintf(stderr, "\rframe %s   ", text.c_str());
     progressShown_ = true;
 }
 

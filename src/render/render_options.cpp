@@ -1,22 +1,31 @@
-#include "export/render_options.h"
+#include "render/render_options.h"
 
 #include <charconv>
 #include <stdexcept>
 
 namespace orbivane {
 
-const char kRenderUsage[] =
-    "Usage: orbivane-render [--direction right|left|down|up] [--source last|sequence]\n"
-    "                       [--frames N] [--revolutions R] INPUT.ild OUTPUT.ild\n"
-    "\n"
-    "Turns the last frame of INPUT.ild, or its whole sequence, and writes the turning\n"
-    "animation to OUTPUT.ild, byte for byte as the window's Save does.\n"
-    "\n"
-    "  --direction   right (default), left, down or up\n"
-    "  --source      last (the last frame, default) or sequence (every input frame)\n"
-    "  --frames      frames of a last-frame animation: 10 to 1000 in steps of 10 (200)\n"
-    "  --revolutions full turns: 1 to 255 (1)\n"
-    "  --help        show this text\n";
+std::string RenderUsage()
+{
+    const auto number = [](int value) { return std::to_string(value); };
+    return "Usage: orbivane-render [--direction right|left|down|up] [--source last|sequence]\n"
+           "                       [--frames N] [--revolutions R] INPUT.ild OUTPUT.ild\n"
+           "\n"
+           "Turns the last frame of INPUT.ild, or its whole sequence, and writes the turning\n"
+           "animation to OUTPUT.ild, byte for byte as the window's Save does.\n"
+           "\n"
+           "  --direction   right (default), left, down or up\n"
+           "  --source      last (the last frame, default) or sequence (every input frame)\n"
+           "  --frames      frames of a last-frame animation: " +
+        number(kFewestFrames) + " to " + number(kMostFrames) + " in steps of " +
+        number(kFrameStep) + " (" + number(kDefaultFrames) +
+        ")\n"
+        "  --revolutions full turns: " +
+        number(kFewestRevolutions) + " to " + number(kMostRevolutions) + " (" +
+        number(kDefaultRevolutions) +
+        ")\n"
+        "  --help        show this text\n";
+}
 
 namespace {
 
@@ -50,16 +59,19 @@ uint8_t ParseSource(const std::string& text)
 int16_t ParseFrames(const std::string& text)
 {
     const int frames = ParseNumber("--frames", text);
-    if (frames < 10 || frames > 1000 || frames % 10 != 0)
-        throw std::invalid_argument("--frames is 10 to 1000 in steps of 10, not " + text);
+    if (!IsFrameCount(frames))
+        throw std::invalid_argument("--frames is " + std::to_string(kFewestFrames) + " to " +
+            std::to_string(kMostFrames) + " in steps of " + std::to_string(kFrameStep) + ", not " +
+            text);
     return static_cast<int16_t>(frames);
 }
 
 uint8_t ParseRevolutions(const std::string& text)
 {
     const int revolutions = ParseNumber("--revolutions", text);
-    if (revolutions < 1 || revolutions > 255)
-        throw std::invalid_argument("--revolutions is 1 to 255, not " + text);
+    if (!IsRevolutions(revolutions))
+        throw std::invalid_argument("--revolutions is " + std::to_string(kFewestRevolutions) +
+            " to " + std::to_string(kMostRevolutions) + ", not " + text);
     return static_cast<uint8_t>(revolutions);
 }
 

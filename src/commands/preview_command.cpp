@@ -1,0 +1,76 @@
+#include "commands/preview_command.h"
+
+#include "commands/hold_commands.h"
+#include "preview/preview.h"
+
+namespace orbivane {
+
+namespace {
+
+constexpr int16_t kAllBitsSet = -1;
+
+// A Stop: the running preview ends at its next look at the flag.
+void RequestStop(ToolState& state)
+{
+    state.PreviewRunning = 0;
+    state.previewPhase = PreviewPhase::Stopping;
+    state.window.ShowPreviewRunning(false);
+    state.SetEnabled(Control::cmdPreview, false);
+}
+
+void EndPreview(ToolState& state)
+{
+    state.PreviewRunning = 0;
+    state.previewPhase = PreviewPhase::Idle;
+    state.window.ShowPreviewRunning(false);
+    state.SetEnabled(Control::cmdSave, true);
+    state.SetEnabled(Control::cmdOpen, true);
+    state.SetEnabled(Control::cmdPreview, true);
+}
+
+void RunPreview(ToolState& state, uint8_t sourceMode)
+{
+    if (sourceMode == kLastFrame)
+        PreviewLastFrame(state);
+    else
+        PreviewSequence(state);
+}
+
+void StartPreview(ToolState& state)
+{
+    state.previewPhase = PreviewPhase::Starting;
+    state.window.ShowPreviewRunning(true);
+    state.window.PumpEvents();
+    if (state.previewPhase != PreviewPhase::Starting)  // stopped inside that pump
+        return EndPreview(state);
+    const uint8_t sourceMode = state.settings.SourceMode;
+    state.PreviewRunning = kAllBitsSet;
+    state.previewPhase = PreviewPhase::Running;
+    try {
+        RunPreview(state, sourceMode);
+    } catch (const RunTimeFailure& failure) {
+        EndPreview(state);
+        state.window.ShowMessage(
+            std::string("The preview stopped: ") + failure.what() + ".", kToolTitle);
+        return;
+    }
+    EndPreview(state);
+}
+
+}  // namespace
+
+void ClickPreview(ToolState& state)
+{
+    HoldCommands(state, false);
+    switch (state.previewPhase) {
+    case PreviewPhase::Idle:
+        return StartPreview(state);
+    case PreviewPhase::Starting:
+    case PreviewPhase::Running:
+        return RequestStop(state);
+    case PreviewPhase::Stopping:
+        return;
+    }
+}
+
+}  // namespace orbivane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rotation/direction.h"
+
+namespace orbivane {
+
+// The limits and defaults of the settings, for the window and the batch program alike.
+inline constexpr int16_t kFewestFrames = 10;
+inline constexpr int16_t kMostFrames = 1000;
+inline constexpr int16_t kFrameStep = 10;
+inline constexpr int16_t kDefaultFrames = 200;
+inline constexpr uint8_t kFewestRevolutions = 1;
+inline constexpr uint8_t kMostRevolutions = 255;
+inline constexpr uint8_t kDefaultRevolutions = 1;
+
+enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
+
+// The four settings and the input path; only the window's handlers write them.
+struct Settings {
+    int16_t FrameCount = kDefaultFrames;
+    uint8_t Revolutions = kDefaultRevolutions;
+    uint8_t Direction = kRight;
+    uint8_t SourceMode = kLastFrame;
+    std::string InputPath;
+};
+
+// Values the steppers can reach.
+bool IsFrameCount(int frames);
+bool IsRevolutions(int revolutions);
+
+// The frame-count stepper: index 0 ("+") adds 10 up to 1000, any other index ("__") takes
+// 10 away down to 10.
+void StepFrameCount(Settings& settings, int index);
+
+// The revolutions stepper: index 0 adds one up to 255, any other index takes one away down
+// to 1. At a limit the value stays.
+void StepRevolutions(Settings& settings, int index);
+
+}  // namespace orbivane

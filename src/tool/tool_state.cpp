@@ -1,0 +1,23 @@
+#include "tool/tool_state.h"
+
+namespace orbivane {
+
+void ToolState::SetEnabled(Control control, bool enabled)
+{
+    enabled_[control] = enabled;
+    window.SetEnabled(control, enabled);
+}
+
+bool ToolState::IsEnabled(Control control) const
+{
+    const auto it = enabled_.find(control);
+    return it == enabled_.end() || it->second;
+}
+
+void ToolState::ShowFrameCounter(const std::string& text)
+{
+    frameCounter_ = text;
+    window.ShowFrameCounter(text);
+}
+
+}  // namespace orbivane

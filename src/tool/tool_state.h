@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "ilda/frame_store.h"
+#include "tool/file_table.h"
+#include "tool/settings.h"
+#include "tool/window_port.h"
+
+namespace orbivane {
+
+enum class PreviewPhase { Idle, Starting, Running, Stopping };
+
+// Everything the window object owns for the whole run besides its controls.
+class ToolState {
+public:
+    explicit ToolState(WindowPort& port) : window(port) { }
+
+    // Enabled states and the frame counter go through the window and are remembered, so
+    // that a command can put the window back as it found it.
+    void SetEnabled(Control control, bool enabled);
+    bool IsEnabled(Control control) const;
+    void ShowFrameCounter(const std::string& text);
+    const std::string& FrameCounter() const { return frameCounter_; }
+
+    WindowPort& window;
+    Settings settings;
+    FrameStore store;
+    FileTable files;
+    int16_t PreviewRunning = 0;
+    PreviewPhase previewPhase = PreviewPhase::Idle;
+
+private:
+    // Preview and Save wait for the first load.
+    std::map<Control, bool> enabled_ {{Control::cmdPreview, false}, {Control::cmdSave, false}};
+    std::string frameCounter_;
+};
+
+}  // namespace orbivane

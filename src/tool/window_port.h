@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "rotation/view_lines.h"
+
+namespace orbivane {
+
+inline constexpr char kToolTitle[] = "Orbivane tool";
+
+// The controls that the commands enable and disable: the whole window and three buttons.
+enum class Control { Form1, cmdOpen, cmdPreview, cmdSave };
+
+struct FileFilter {
+    std::string description;
+    std::string pattern;
+};
+
+inline const FileFilter kIldaFilter {".ild", "*.ild"};
+
+// All that the commands need of the window, in the tool's terms; the window maps them onto
+// its controls. The desktop window implements it, tests use a scripted double, the batch
+// command a silent one.
+//
+// Everything runs on one thread. PumpEvents handles every waiting event before it returns,
+// so handlers of the window (a click on Stop, a stepper, a second "...") run nested inside
+// the command that pumped. That is what lets a preview be stopped and the settings change
+// while it runs; a command that must not be re-entered disables its controls first.
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+
+    virtual void PumpEvents() = 0;
+    virtual void SetEnabled(Control control, bool enabled) = 0;
+
+    // Label1: the path of the chosen input; an empty path shows that no file is selected.
+    virtual void ShowInputPath(const std::string& path) = 0;
+    // Label9: the number of the frame being read, as text ("" at start).
+    virtual void ShowFrameCounter(const std::string& text) = 0;
+    // Label10: the progress of a preview or an export.
+    virtual void ShowProgress(const std::string& text) = 0;
+    // cmdPreview reads "Stop" while a preview runs, "Preview" otherwise.
+    virtual void ShowPreviewRunning(bool running) = 0;
+
+    // picPreview: a persistent 265 x 265 picture in pixels, origin top left.
+    virtual void ClearPreview() = 0;
+    virtual void DrawLines(std::span<const PreviewLine> lines) = 0;
+    // Views come as points, so that a window turns them into lines only when it shows them.
+    virtual void ShowView(const ProjectedView& view) = 0;
+
+    virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;
+    virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter) = 0;
+
+    // A preview's pause between views, given in counts; no events are handled during it.
+    virtual void Pause(int32_t counts) = 0;
+};
+
+}  // namespace orbivane

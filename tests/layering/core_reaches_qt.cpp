@@ -1,0 +1,2 @@
+// Must not compile: no layer below the window links Qt.
+#include <QString>

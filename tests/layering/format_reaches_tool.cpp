@@ -1,0 +1,2 @@
+// Must not compile: the ILDA format knows nothing of the tool around it.
+#include "tool/tool_state.h"
