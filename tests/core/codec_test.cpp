@@ -48,6 +48,7 @@ TEST(ConvertValueSave, OutsideTheOffsetRangeUntilTheByteOverflows)
 TEST(ConvertValue, EveryByteGivesAnOffsetValue)
 {
     for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
         const int value = ConvertValue(static_cast<uint8_t>(byte));
         EXPECT_GE(value, 1);
         EXPECT_LE(value, 254);

@@ -130,6 +130,7 @@ TEST_F(Export, LeftTwoHundredFramesOfThreeHundredPoints)
     const auto sections = Sections(file);
     ASSERT_EQ(sections.size(), 201u);
     for (int k = 0; k < 200; ++k) {
+        SCOPED_TRACE(k);
         EXPECT_EQ(sections[k].frameNumber, k);
         EXPECT_EQ(sections[k].frameTotal, 200);
         EXPECT_EQ(sections[k].pointCount, 300);
@@ -144,10 +145,11 @@ TEST_F(Export, RightTenFramesTurnByExactlyMinus36PerFrame)
     state->settings.FrameCount = 10;
     const auto sections = Saved();
     ASSERT_EQ(sections.size(), 11u);
-    for (int k = 1; k <= 10; ++k)
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
         EXPECT_EQ(sections[k - 1].records,
-            RecordsAt(state->store, -36.0f * static_cast<float>(k), kRight))
-            << k;
+            RecordsAt(state->store, -36.0f * static_cast<float>(k), kRight));
+    }
     EXPECT_EQ(window.captions[Shown::Label10],
         (std::vector<std::string> {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 }
@@ -157,10 +159,11 @@ TEST_F(Export, ManyRevolutionsMakeFullTurns)
     LoadFrames(1, 20);
     state->settings.FrameCount = 10;
     for (uint8_t revolutions : {92, 255}) {
+        SCOPED_TRACE(int {revolutions});
         state->settings.Revolutions = revolutions;
         state->settings.Direction = kUp;
         const auto sections = Saved();
-        ASSERT_EQ(sections.size(), 11u) << int(revolutions);
+        ASSERT_EQ(sections.size(), 11u);
         const float step = static_cast<float>(revolutions) * 36.0f;
         EXPECT_EQ(sections[0].records, RecordsAt(state->store, step, kUp));
         EXPECT_EQ(sections[9].records, RecordsAt(state->store, 10 * step, kUp));
@@ -310,11 +313,11 @@ TEST_F(SequenceExport, RightOneRevolutionOfFourFrames)
     ASSERT_EQ(sections.size(), 5u);
     const auto inputs = InputFrames(4, 25);
     for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
         EXPECT_EQ(sections[i].frameNumber, i);
         EXPECT_EQ(sections[i].frameTotal, 4);
         EXPECT_EQ(
-            sections[i].records, RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight))
-            << i;
+            sections[i].records, RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight));
     }
     EXPECT_EQ(sections[4].header, kEndSection);
     EXPECT_EQ(std::vector<std::string>(
@@ -374,6 +377,7 @@ TEST_F(SequenceExport, ARefusedInputShowsItsMessageAndNoDialog)
     LoadFrames(2, 3);
     for (const auto& [code, text] : {std::pair {2, "Das scheint eine ILDA Farbtabelle zu sein!"},
              std::pair {4, "only ILDA formats 0 and 1"}}) {
+        SCOPED_TRACE(code);
         window.messages.clear();
         IldaBytes bytes;
         Write("input.ild", bytes.Header(static_cast<uint8_t>(code), 1, 0, 1).Bytes({1, 2, 3, 4}));
@@ -382,25 +386,6 @@ TEST_F(SequenceExport, ARefusedInputShowsItsMessageAndNoDialog)
         ExpectFailedWith(text, {"input.ild"});
         EXPECT_TRUE(window.filters.size() == 1);  // the open dialog of the load alone
     }
-}
-
-TEST_F(SequenceExport, AnInputThatCannotBeOpenedAnyMoreShowsAMessageAndNoDialog)
-{
-    LoadFrames(2, 3);
-    std::filesystem::remove(inputPath);
-    EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
-    ExpectFailedWith("cannot be opened", {});
-    EXPECT_EQ(window.filters.size(), 1u);
-}
-
-TEST_F(SequenceExport, AFrameTotalOf32768OrMoreShowsAMessageAndNoDialog)
-{
-    LoadFrames(2, 3);
-    IldaBytes bytes;
-    Write("input.ild", FrameOf(bytes, 1, 0, 0x8000, 1));
-    EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
-    ExpectFailedWith("frame total is 32768 or more", {"input.ild"});
-    EXPECT_EQ(window.filters.size(), 1u);
 }
 
 TEST_F(SequenceExport, ACancelCreatesNoFile)
@@ -412,26 +397,57 @@ TEST_F(SequenceExport, ACancelCreatesNoFile)
     EXPECT_TRUE(window.IsEnabled(Control::Form1));
 }
 
-TEST_F(SequenceExport, ADamagedSectionFailsWithAMessageAndLeavesNoFile)
+// An input that changed since it was loaded, and what the sequence export must say of it.
+struct ChangedInput {
+    const char* name;
+    IldaBytes (*bytes)();  // nothing: the file is gone
+    const char* reason;
+    bool dialogShown;  // the failure comes while writing, not before the dialog
+};
+
+void PrintTo(const ChangedInput& row, std::ostream* out)
 {
-    LoadFrames(2, 3);
-    IldaBytes bytes;
-    FrameOf(bytes, 3, 0, 2, 1).Header(0, 32001, 1, 2);
-    for (int j = 0; j < 32001; ++j)
-        bytes.Point3D(1, 2, 3);
-    Write("input.ild", bytes);
-    EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
-    ExpectFailedWith("frame 2 has more than 32000 points", {"input.ild"});
+    *out << row.name;
 }
 
-TEST_F(SequenceExport, AnInputCutShortFailsWithAMessageAndLeavesNoFile)
+class SequenceExportFailure : public SequenceExport,
+                              public ::testing::WithParamInterface<ChangedInput> { };
+
+TEST_P(SequenceExportFailure, ShowsAMessageAndLeavesNoOutput)
 {
-    LoadFrames(3, 3);
-    IldaBytes bytes;
-    Write("input.ild", FrameOf(bytes, 3, 0, 3, 1));
+    const ChangedInput& row = GetParam();
+    LoadFrames(2, 3);
+    std::filesystem::remove(inputPath);
+    if (row.bytes != nullptr)
+        Write("input.ild", row.bytes());
     EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
-    ExpectFailedWith("ends in frame 2, before the 3 frames", {"input.ild"});
+    ExpectFailedWith(row.reason,
+        row.bytes == nullptr ? std::vector<std::string> {}
+                             : std::vector<std::string> {"input.ild"});
+    EXPECT_EQ(window.filters.size(), row.dialogShown ? 2u : 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SequenceExportFailure,
+    ::testing::Values(ChangedInput {"gone", nullptr, "cannot be opened", false},
+        ChangedInput {"total_too_large",
+            [] {
+                IldaBytes bytes;
+                return FrameOf(bytes, 1, 0, 0x8000, 1);
+            },
+            "frame total is 32768 or more", false},
+        ChangedInput {"too_many_points",
+            [] {
+                IldaBytes bytes;
+                return FrameOf(bytes, 3, 0, 2, 1).OverfullSection(32001, 1, 2);
+            },
+            "frame 2 has more than 32000 points", true},
+        ChangedInput {"cut_short",
+            [] {
+                IldaBytes bytes;
+                return FrameOf(bytes, 3, 0, 3, 1);
+            },
+            "ends in frame 2, before the 3 frames", true}),
+    [](const ::testing::TestParamInfo<ChangedInput>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace orbivane

@@ -109,7 +109,7 @@ TEST_F(Preview, OneRevolutionOfTenFramesToTheLeftShowsElevenViews)
     ASSERT_EQ(texts.size(), 11u);
     EXPECT_EQ(texts.front(), " 0/ 10");
     EXPECT_EQ(texts.back(), " 10/ 10");
-    EXPECT_EQ(window.pauses, std::vector<int32_t>(11, kViewPause));
+    EXPECT_EQ(window.pauses, std::vector<int32_t>(11, 100000));
     ExpectIdle();
 }
 
@@ -287,7 +287,7 @@ TEST_F(SequencePreview, FortyFramesLeftTurnNineDegreesAFrame)
     EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt(Angles(9, 9, 40), kLeft)));
     EXPECT_EQ(FrameCounter(counted), Counting(1, 40));
     EXPECT_EQ(ProgressTexts(), Counting(1, 40, "40"));
-    EXPECT_EQ(window.pauses, std::vector<int32_t>(40, kSequenceFramePause));
+    EXPECT_EQ(window.pauses, std::vector<int32_t>(40, 1000000));
     EXPECT_EQ(window.pumps - pumpsBefore, 2 + 2 * 40);
     ExpectIdle();
 }
@@ -444,10 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Damaged, SequencePreviewFailure,
         SequenceFailure {"too_many_points",
             [] {
                 IldaBytes bytes;
-                TurningFrame(bytes, 0, 2).Header(0, 32001, 1, 2);
-                for (int j = 0; j < 32001; ++j)
-                    bytes.Point3D(1, 2, 3);
-                return bytes;
+                return TurningFrame(bytes, 0, 2).OverfullSection(32001, 1, 2);
             },
             "frame 2 has more than 32000 points"}),
     [](const ::testing::TestParamInfo<SequenceFailure>& row) {

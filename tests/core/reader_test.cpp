@@ -164,19 +164,31 @@ TEST_F(Reader, AShorterFrameLeavesTheLongerFramesTailInTheStore)
 
 TEST_F(Reader, StopsAtPoint32001AfterStoring32000)
 {
-    IldaBytes bytes;
-    bytes.Header(0, 0x7FFF, 0, 1);
-    for (int j = 1; j <= 32001; ++j)
-        AddPoint(bytes, 1 + j % 254, 10);
-    state->settings.InputPath = Write("huge.ild", bytes);
+    state->settings.InputPath = Write("huge.ild", IldaBytes().OverfullSection(0x7FFF, 0, 1));
     const auto header = OpenInputFile(*state);
     ASSERT_TRUE(header);
     EXPECT_THROW(ReadFrameOfWalk(
                      *state, 1, *header, 1, [] {}, [](int32_t) {}),
         IndexOutOfRange);
     EXPECT_EQ(state->store.PointCount, 32000);
-    EXPECT_EQ(state->store.PointX[32000], 1 + 32000 % 254);
+    EXPECT_EQ(state->store.PointX[31999], ConvertValue(31999 % 256));
+    EXPECT_EQ(state->store.PointX[32000], ConvertValue(32000 % 256));
     state->files.CloseInput(FileTable::kInput);
+}
+
+TEST_F(Reader, FramesOfExactly32000PointsLoadBeforeAndAsTheLast)
+{
+    IldaBytes bytes;
+    for (uint16_t frame = 0; frame < 2; ++frame) {
+        bytes.Header(0, 32000, frame, 2);
+        for (int j = 1; j <= 32000; ++j)
+            AddPoint(bytes, 1 + (j + frame) % 254, 10);
+    }
+    ASSERT_TRUE(Load("full.ild", bytes));
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(state->store.PointCount, 32000);
+    EXPECT_EQ(state->store.PointX[1], 1 + 2 % 254);
+    EXPECT_EQ(state->store.PointX[32000], 1 + 32001 % 254);
 }
 
 // A good load followed by one that fails must leave the window exactly as the good one did.
@@ -240,20 +252,12 @@ IldaBytes FrameTotalTooLarge()
 
 IldaBytes TooManyPoints()
 {
-    IldaBytes bytes;
-    bytes.Header(0, 0x7FFF, 0, 1);
-    for (int j = 1; j <= 32001; ++j)
-        bytes.Point3D(0x10, 0x20, 0x30);
-    return bytes;
+    return IldaBytes().OverfullSection(0x7FFF, 0, 1);
 }
 
 IldaBytes TooManyPointsEarlier()
 {
-    IldaBytes bytes;
-    bytes.Header(0, 32001, 0, 2);
-    for (int j = 1; j <= 32001; ++j)
-        bytes.Point3D(0x10, 0x20, 0x30);
-    return bytes.Header(0, 1, 1, 2).Point3D(1, 1, 1);
+    return IldaBytes().OverfullSection(32001, 0, 2).Header(0, 1, 1, 2).Point3D(1, 1, 1);
 }
 
 IldaBytes EndsEarly()
@@ -337,6 +341,7 @@ TEST_F(FailedLoad, ColourTablesAreRefusedWithTheirMessagesAndTheFileIsClosed)
 {
     for (const auto& [code, prompt] : {std::pair {2, "Das scheint eine ILDA Farbtabelle zu sein!"},
              std::pair {3, "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"}}) {
+        SCOPED_TRACE(code);
         window.messages.clear();
         IldaBytes bytes;
         bytes.Header(static_cast<uint8_t>(code), 1, 0, 1).Bytes({1, 2, 3});
@@ -356,12 +361,13 @@ TEST_F(FailedLoad, ACutFileFailsCleanlyAtEveryLength)
     bytes.Header(0, 1, 1, 2).Point3D(7, 8, 9, 64);
     const auto& whole = bytes.Data();
     for (size_t length = 0; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
         window.messages.clear();
         IldaBytes cut;
         for (size_t i = 0; i < length; ++i)
             cut.Bytes({whole[i]});
-        EXPECT_FALSE(Load("cut.ild", cut)) << length;
-        EXPECT_EQ(window.messages.size(), 1u) << length;
+        EXPECT_FALSE(Load("cut.ild", cut));
+        EXPECT_EQ(window.messages.size(), 1u);
         ExpectUnchanged();
     }
     EXPECT_TRUE(Load("cut.ild", bytes));

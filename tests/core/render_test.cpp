@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 
 #include "commands/save_command.h"
 #include "render/render_options.h"
+#include "support/child_program.h"
 #include "support/tool_fixture.h"
 
 namespace orbivane {
@@ -78,15 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsBad,
 // The built program, run as a user would.
 class RenderProgram : public testing::ToolFixture {
 protected:
-    int Run(const std::string& arguments)
+    int Run(std::vector<std::string> arguments)
     {
-        const std::string command =
-            std::string(ORBIVANE_RENDER) + " " + arguments + " 2>" + PathOf("stderr.txt");
-        const int status = std::system(command.c_str());
-        const auto text = testing::ReadAll(PathOf("stderr.txt"));
-        errors.assign(text.begin(), text.end());
-        std::filesystem::remove(PathOf("stderr.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        arguments.insert(arguments.begin(), ORBIVANE_RENDER);
+        const testing::ChildResult result = testing::RunProgram(arguments);
+        errors = result.standardError;
+        return result.ShellStatus();
     }
 
     std::string Input()
@@ -104,45 +99,39 @@ protected:
     std::string errors;
 };
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::istringstream split(line);
-    for (std::string word; split >> word;)
-        words.push_back(word);
-    return words;
-}
-
 TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
 {
     const std::string input = Input();
-    for (const std::string arguments : {"--direction left --frames 30 --revolutions 2",
-             "--direction down --source sequence --revolutions 3"}) {
-        ASSERT_EQ(Run(arguments + " " + input + " " + PathOf("batch.ild")), 0) << errors;
+    for (const std::vector<std::string>& options :
+        {std::vector<std::string> {"--direction", "left", "--frames", "30", "--revolutions", "2"},
+            std::vector<std::string> {
+                "--direction", "down", "--source", "sequence", "--revolutions", "3"}}) {
+        SCOPED_TRACE(options[1]);
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {input, PathOf("batch.ild")});
+        ASSERT_EQ(Run(arguments), 0) << errors;
         EXPECT_EQ(errors, "");
         auto windowed = std::make_unique<ToolState>(window);
         window.openAnswers.push_back(input);
         ASSERT_TRUE(OpenCommand(*windowed));
-        windowed->settings =
-            ParseRenderOptions(Words(arguments + " " + input + " unused")).settings;
+        windowed->settings = ParseRenderOptions(arguments).settings;
         window.saveAnswers.push_back(PathOf("window.ild"));
         ASSERT_EQ(SaveCommand(*windowed), SaveResult::Written);
-        EXPECT_EQ(testing::ReadAll(PathOf("batch.ild")), testing::ReadAll(PathOf("window.ild")))
-            << arguments;
+        EXPECT_EQ(testing::ReadAll(PathOf("batch.ild")), testing::ReadAll(PathOf("window.ild")));
     }
 }
 
 TEST_F(RenderProgram, BadArgumentsExitWithTwoAndWriteNothing)
 {
     const std::string input = Input();
-    EXPECT_EQ(Run("--frames 15 " + input + " " + PathOf("out.ild")), 2);
+    EXPECT_EQ(Run({"--frames", "15", input, PathOf("out.ild")}), 2);
     EXPECT_NE(errors.find("--frames is 10 to 1000 in steps of 10"), std::string::npos) << errors;
     EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
 }
 
 TEST_F(RenderProgram, AFailedLoadExitsWithOneAndNamesTheFile)
 {
-    EXPECT_EQ(Run(PathOf("missing.ild") + " " + PathOf("out.ild")), 1);
+    EXPECT_EQ(Run({PathOf("missing.ild"), PathOf("out.ild")}), 1);
     EXPECT_NE(errors.find(PathOf("missing.ild")), std::string::npos) << errors;
     EXPECT_NE(errors.find("cannot be opened"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
@@ -153,18 +142,20 @@ TEST_F(RenderProgram, AColourTableIsRefusedNamingTheFile)
 {
     IldaBytes bytes;
     const std::string input = Write("colours.ild", bytes.Header(3, 1, 0, 1).Bytes({1, 2, 3}));
-    EXPECT_EQ(Run(input + " " + PathOf("out.ild")), 1);
+    EXPECT_EQ(Run({input, PathOf("out.ild")}), 1);
     EXPECT_NE(errors.find(input + "\": Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"),
         std::string::npos)
         << errors;
 }
 
-TEST_F(RenderProgram, HelpExitsWithZero)
+TEST_F(RenderProgram, HelpExitsWithZeroAndWritesNothing)
 {
-    EXPECT_EQ(Run("--help >" + PathOf("help.txt")), 0);
-    const auto help = testing::ReadAll(PathOf("help.txt"));
-    EXPECT_NE(
-        std::string(help.begin(), help.end()).find("Usage: orbivane-render"), std::string::npos);
+    EXPECT_EQ(Run({"--help", PathOf("in.ild"), PathOf("out.ild")}), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(FolderEntries().empty());
+    EXPECT_NE(RenderUsage().find("Usage: orbivane-render"), std::string::npos);
+    EXPECT_NE(RenderUsage().find("10 to 1000 in steps of 10 (200)"), std::string::npos);
+    EXPECT_NE(RenderUsage().find("1 to 255 (1)"), std::string::npos);
 }
 
 }  // namespace

@@ -39,6 +39,16 @@ public:
 
     IldaBytes& EndSection() { return Header(0, 0, 0, 0); }
 
+    // A format 0 section of 32001 points, one more than a frame may hold, announced with
+    // pointCount; point j has the X high byte j % 256.
+    IldaBytes& OverfullSection(uint16_t pointCount, uint16_t frameNumber, uint16_t frameTotal)
+    {
+        Header(0, pointCount, frameNumber, frameTotal);
+        for (int j = 1; j <= 32001; ++j)
+            Point3D(static_cast<uint8_t>(j % 256), 0x20, 0x30);
+        return *this;
+    }
+
     IldaBytes& Bytes(std::initializer_list<uint8_t> bytes)
     {
         data_.insert(data_.end(), bytes);

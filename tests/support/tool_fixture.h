@@ -61,18 +61,4 @@ protected:
     std::unique_ptr<ToolState> state = std::make_unique<ToolState>(window);
 };
 
-// One format 0 frame of the given points, as a whole file with an end section.
-struct Pt {
-    uint8_t x, y, z, status;
-};
-
-inline IldaBytes Frame3D(
-    IldaBytes bytes, const std::vector<Pt>& points, uint16_t number, uint16_t total)
-{
-    bytes.Header(0, static_cast<uint16_t>(points.size()), number, total);
-    for (const Pt& p : points)
-        bytes.Point3D(p.x, p.y, p.z, p.status, static_cast<uint8_t>(number + 1));
-    return bytes;
-}
-
 }  // namespace orbivane::testing
