@@ -54,10 +54,15 @@ bool OpenCommand(ToolState& state)
     const auto path = state.window.AskOpenFileName(kIldaFilter);
     if (!path)
         return false;
+    return OpenFileCommand(state, *path);
+}
+
+bool OpenFileCommand(ToolState& state, const std::string& path)
+{
     const LoadUndo undo(state);
     const std::string label9 = state.Caption(Control::Label9);
-    state.settings.InputPath = *path;
-    state.SetCaption(Control::Label1, *path);
+    state.settings.InputPath = path;
+    state.SetCaption(Control::Label1, path);
     HoldCommands(state);
     bool loaded = false;
     try {
@@ -66,7 +71,7 @@ bool OpenCommand(ToolState& state)
         undo.Restore(state, label9);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
         state.window.ShowMessage(
-            "Cannot load \"" + *path + "\": " + failure.what() + ".", kToolTitle);
+            "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)
