@@ -14,6 +14,7 @@
 
 #include "app/dialogs.h"
 #include "app/preview_area.h"
+#include "app/save_name.h"
 #include "app/settings.h"
 #include "export/save.h"
 #include "ilda/open_command.h"
@@ -48,6 +49,9 @@ QString FilterText(const FileFilter& filter)
 {
     return QString::fromStdString(filter.description + " (" + filter.pattern + ")");
 }
+
+// A file of another name may still hold ILDA data; the loader tells.
+const QString kAllFilesFilter = QStringLiteral("All files (*)");
 
 std::optional<std::string> ToPath(const std::optional<QString>& answer)
 {
@@ -325,12 +329,16 @@ void Form1::ShowMessage(const std::string& prompt, const std::string& title)
 
 std::optional<std::string> Form1::AskOpenFileName(const FileFilter& filter)
 {
-    return ToPath(dialogs_.openFileName(this, FilterText(filter)));
+    return ToPath(dialogs_.openFileName(this, FilterText(filter) + ";;" + kAllFilesFilter));
 }
 
 std::optional<std::string> Form1::AskSaveFileName(const FileFilter& filter)
 {
-    return ToPath(dialogs_.saveFileName(this, FilterText(filter)));
+    const auto path =
+        dialogs_.saveFileName(this, FilterText(filter), SuggestedSavePath(state_->settings));
+    if (!path)
+        return std::nullopt;
+    return WithIldaSuffix(*path).toStdString();
 }
 
 // A wait on the monotonic clock: no events are handled during it, as between two views.
