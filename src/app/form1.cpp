@@ -7,12 +7,20 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
 
+#include "app/buttons.h"
 #include "app/dialogs.h"
+#include "app/dropped_file.h"
+#include "app/elided_path.h"
 #include "app/preview_area.h"
 #include "app/save_name.h"
 #include "app/settings.h"
@@ -72,6 +80,8 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     setTabOrderOfControls();
     connectControls();
     loadDefaults();
+    addKeys();
+    setAcceptDrops(true);
 }
 
 // Controls in tab order; positions in pixels, those of the source buttons within Frame1.
@@ -198,6 +208,38 @@ void Form1::loadDefaults()
     state_->SetEnabled(Control::cmdSave, false);
 }
 
+// Every button clicks on Return; the steppers repeat while held; the commands have keys of
+// their own. The shortcuts are the window's, so that they also come in the event pumps of
+// a running preview.
+void Form1::addKeys()
+{
+    auto* returnClicks = new ReturnClicks(this);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        returnClicks->watch(*button);
+    for (QPushButton* stepper : {command1_[0], command1_[1], command4_[0], command4_[1]})
+        RepeatLikeASpinBox(*stepper);
+    const auto addShortcut = [this](const QKeySequence& keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { clickIfEnabled(cmdOpen_); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { clickIfEnabled(cmdSave_); });
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { stopPreview(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Form1::clickIfEnabled(QPushButton* button)
+{
+    if (button->isEnabled())
+        button->click();
+}
+
+void Form1::stopPreview()
+{
+    const PreviewPhase phase = state_->previewPhase;
+    if (phase == PreviewPhase::Starting || phase == PreviewPhase::Running)
+        clickIfEnabled(cmdPreview_);
+}
+
 void Form1::stepFrameCount(int index)
 {
     StepFrameCount(state_->settings, index);
@@ -232,6 +274,53 @@ void Form1::setSourceMode(int index)
 void Form1::openFile()
 {
     OpenCommand(*state_);
+}
+
+void Form1::openAtStart(const QString& path)
+{
+    // Made whole here as the open dialog makes a chosen path whole.
+    const QString whole = QFileInfo(path).absoluteFilePath();
+    QTimer::singleShot(0, this, [this, whole] { openFileFromOutside(whole); });
+}
+
+// As if the path had been chosen through "...", so only while "..." takes clicks.
+void Form1::openFileFromOutside(const QString& path)
+{
+    if (cmdOpen_->isEnabled())
+        OpenFileCommand(*state_, path.toStdString());
+}
+
+bool Form1::takesDrop(const QDropEvent& event) const
+{
+    return cmdOpen_->isEnabled() && DroppedFile(event.mimeData()).has_value();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (takesDrop(*event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takesDrop(*event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// The load waits for the event loop, so that the drag ends at once rather than after it.
+void Form1::dropEvent(QDropEvent* event)
+{
+    if (!takesDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QString path = *DroppedFile(event->mimeData());
+    QTimer::singleShot(0, this, [this, path] { openFileFromOutside(path); });
 }
 
 void Form1::togglePreview()
@@ -294,12 +383,21 @@ void Form1::SetCaption(Control control, const std::string& caption)
 {
     const QString text = QString::fromStdString(caption);
     QWidget* target = widget(control);
-    if (auto* label = qobject_cast<QLabel*>(target))
+    if (target == label1_)
+        showInputPath(text);
+    else if (auto* label = qobject_cast<QLabel*>(target))
         label->setText(text);
     else if (auto* button = qobject_cast<QPushButton*>(target))
         button->setText(text);
     else
         setWindowTitle(text);
+}
+
+// A long path is shown with its middle left out; the whole of it is in the tooltip.
+void Form1::showInputPath(const QString& caption)
+{
+    label1_->setText(ElidedToFit(*label1_, caption));
+    label1_->setToolTip(QString::fromStdString(state_->settings.InputPath));
 }
 
 void Form1::SetEnabled(Control control, bool enabled)

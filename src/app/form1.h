@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QDropEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -40,6 +41,10 @@ public:
     // at once; a replacement must not let a command that runs below the close go on.
     void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
 
+    // Opens the file as "..." would have, once the event loop runs: for a file named when
+    // the program starts.
+    void openAtStart(const QString& path);
+
     void PumpEvents() override;
     void SetCaption(Control control, const std::string& caption) override;
     void SetEnabled(Control control, bool enabled) override;
@@ -54,6 +59,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     static void endProcess();
@@ -68,6 +76,7 @@ private:
     void setTabOrderOfControls();
     void connectControls();
     void loadDefaults();
+    void addKeys();
 
     void stepFrameCount(int index);
     void stepRevolutions(int index);
@@ -75,6 +84,11 @@ private:
     void setDirection(int index);
     void setSourceMode(int index);
     void openFile();
+    void openFileFromOutside(const QString& path);
+    bool takesDrop(const QDropEvent& event) const;
+    void clickIfEnabled(QPushButton* button);
+    void stopPreview();
+    void showInputPath(const QString& path);
     void togglePreview();
     void save();
 
