@@ -80,6 +80,7 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     setTabOrderOfControls();
     connectControls();
     loadDefaults();
+    repeatSteppers();
     addKeys();
     setAcceptDrops(true);
 }
@@ -208,16 +209,13 @@ void Form1::loadDefaults()
     state_->SetEnabled(Control::cmdSave, false);
 }
 
-// Every button clicks on Return; the steppers repeat while held; the commands have keys of
-// their own. The shortcuts are the window's, so that they also come in the event pumps of
-// a running preview.
+// Every button clicks on Return, and the commands have keys of their own. The shortcuts
+// are the window's, so that they also come in the event pumps of a running preview.
 void Form1::addKeys()
 {
     auto* returnClicks = new ReturnClicks(this);
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
         returnClicks->watch(*button);
-    for (QPushButton* stepper : {command1_[0], command1_[1], command4_[0], command4_[1]})
-        RepeatLikeASpinBox(*stepper);
     const auto addShortcut = [this](const QKeySequence& keys, auto handler) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
     };
@@ -225,6 +223,12 @@ void Form1::addKeys()
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { clickIfEnabled(cmdSave_); });
     addShortcut(QKeySequence(Qt::Key_Escape), [this] { stopPreview(); });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Form1::repeatSteppers()
+{
+    for (QPushButton* stepper : {command1_[0], command1_[1], command4_[0], command4_[1]})
+        RepeatLikeASpinBox(*stepper);
 }
 
 void Form1::clickIfEnabled(QPushButton* button)
@@ -297,10 +301,7 @@ bool Form1::takesDrop(const QDropEvent& event) const
 
 void Form1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (takesDrop(*event))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void Form1::dragMoveEvent(QDragMoveEvent* event)

@@ -76,6 +76,7 @@ private:
     void setTabOrderOfControls();
     void connectControls();
     void loadDefaults();
+    void repeatSteppers();
     void addKeys();
 
     void stepFrameCount(int index);
@@ -88,7 +89,7 @@ private:
     bool takesDrop(const QDropEvent& event) const;
     void clickIfEnabled(QPushButton* button);
     void stopPreview();
-    void showInputPath(const QString& path);
+    void showInputPath(const QString& caption);
     void togglePreview();
     void save();
 
