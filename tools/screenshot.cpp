@@ -17,7 +17,10 @@ public:
     explicit AnsweringDialogs(QString inputPath) : inputPath_(std::move(inputPath)) { }
 
     std::optional<QString> openFileName(QWidget*, const QString&) override { return inputPath_; }
-    std::optional<QString> saveFileName(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
 
     QString message;

@@ -17,7 +17,10 @@ namespace {
 class AnsweringDialogs : public Dialogs {
 public:
     std::optional<QString> openFileName(QWidget*, const QString&) override { return openPath; }
-    std::optional<QString> saveFileName(QWidget*, const QString&) override { return savePath; }
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override
+    {
+        return savePath;
+    }
     void showMessage(QWidget*, const QString& prompt, const QString&) override
     {
         message = prompt;

@@ -1,26 +1,34 @@
 #include "app/desktop_dialogs.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace orbivane {
 
 std::optional<QString> DesktopDialogs::openFileName(QWidget* parent, const QString& filter)
 {
-    return askFileName(parent, filter, QFileDialog::AcceptOpen);
-}
-
-std::optional<QString> DesktopDialogs::saveFileName(QWidget* parent, const QString& filter)
-{
-    return askFileName(parent, filter, QFileDialog::AcceptSave);
-}
-
-std::optional<QString> DesktopDialogs::askFileName(
-    QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode)
-{
     QFileDialog dialog(parent, QString(), QString(), filter);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(
-        mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return askFileName(dialog);
+}
+
+std::optional<QString> DesktopDialogs::saveFileName(
+    QWidget* parent, const QString& filter, const QString& startPath)
+{
+    const QFileInfo start(startPath);
+    QFileDialog dialog(parent, QString(), startPath.isEmpty() ? QString() : start.absolutePath(),
+        filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("ild"));
+    if (!startPath.isEmpty())
+        dialog.selectFile(start.fileName());
+    return askFileName(dialog);
+}
+
+std::optional<QString> DesktopDialogs::askFileName(QFileDialog& dialog)
+{
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -6,16 +6,17 @@
 
 namespace orbivane {
 
-// The dialogs of the desktop: QFileDialog and QMessageBox.
+// The dialogs of the desktop: QFileDialog and QMessageBox. Nothing is kept from one run
+// to the next.
 class DesktopDialogs : public Dialogs {
 public:
     std::optional<QString> openFileName(QWidget* parent, const QString& filter) override;
-    std::optional<QString> saveFileName(QWidget* parent, const QString& filter) override;
+    std::optional<QString> saveFileName(
+        QWidget* parent, const QString& filter, const QString& startPath) override;
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override;
 
 private:
-    static std::optional<QString> askFileName(
-        QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode);
+    static std::optional<QString> askFileName(QFileDialog& dialog);
 };
 
 }  // namespace orbivane

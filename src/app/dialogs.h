@@ -14,9 +14,13 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // The chosen path, or nothing when the user cancelled. filter is a Qt filter string.
+    // The chosen path, or nothing when the user cancelled. filter is a Qt filter string,
+    // several filters apart by ";;". The save dialog starts at startPath, a folder and a
+    // suggested name in it (empty for no suggestion), and adds ".ild" to a typed name that
+    // has no suffix.
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& filter) = 0;
-    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& filter) = 0;
+    virtual std::optional<QString> saveFileName(
+        QWidget* parent, const QString& filter, const QString& startPath) = 0;
 
     // A message with an OK button alone and no icon; returns when the user has closed it.
     virtual void showMessage(QWidget* parent, const QString& prompt, const QString& title) = 0;

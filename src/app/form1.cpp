@@ -7,13 +7,22 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
 
+#include "app/buttons.h"
 #include "app/dialogs.h"
+#include "app/dropped_file.h"
+#include "app/elided_path.h"
 #include "app/preview_area.h"
+#include "app/save_name.h"
 #include "commands/open_command.h"
 #include "commands/preview_command.h"
 #include "commands/save_command.h"
@@ -50,6 +59,9 @@ QString FilterText(const FileFilter& filter)
     return QString::fromStdString(filter.description + " (" + filter.pattern + ")");
 }
 
+// A file of another name may still hold ILDA data; the loader tells.
+const QString kAllFilesFilter = QStringLiteral("All files (*)");
+
 std::optional<std::string> ToPath(const std::optional<QString>& answer)
 {
     if (!answer)
@@ -69,6 +81,9 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     setTabOrderOfControls();
     connectControls();
     loadDefaults();
+    repeatSteppers();
+    addKeys();
+    setAcceptDrops(true);
 }
 
 // Controls in tab order; positions in pixels, those of the source buttons within Frame1.
@@ -195,6 +210,41 @@ void Form1::loadDefaults()
     state_->SetEnabled(Control::cmdSave, false);
 }
 
+// Every button clicks on Return, and the commands have keys of their own. The shortcuts
+// are the window's, so that they also come in the event pumps of a running preview.
+void Form1::addKeys()
+{
+    auto* returnClicks = new ReturnClicks(this);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        returnClicks->watch(*button);
+    const auto addShortcut = [this](const QKeySequence& keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { clickIfEnabled(cmdOpen_); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { clickIfEnabled(cmdSave_); });
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { stopPreview(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Form1::repeatSteppers()
+{
+    for (QPushButton* stepper : {command1_[0], command1_[1], command4_[0], command4_[1]})
+        RepeatLikeASpinBox(*stepper);
+}
+
+void Form1::clickIfEnabled(QPushButton* button)
+{
+    if (button->isEnabled())
+        button->click();
+}
+
+void Form1::stopPreview()
+{
+    const PreviewPhase phase = state_->previewPhase;
+    if (phase == PreviewPhase::Starting || phase == PreviewPhase::Running)
+        clickIfEnabled(cmdPreview_);
+}
+
 void Form1::stepFrameCount(int index)
 {
     StepFrameCount(state_->settings, index);
@@ -229,6 +279,50 @@ void Form1::setSourceMode(int index)
 void Form1::openFile()
 {
     OpenCommand(*state_);
+}
+
+void Form1::openAtStart(const QString& path)
+{
+    // Made whole here as the open dialog makes a chosen path whole.
+    const QString whole = QFileInfo(path).absoluteFilePath();
+    QTimer::singleShot(0, this, [this, whole] { openFileFromOutside(whole); });
+}
+
+// As if the path had been chosen through "...", so only while "..." takes clicks.
+void Form1::openFileFromOutside(const QString& path)
+{
+    if (cmdOpen_->isEnabled())
+        OpenFileCommand(*state_, path.toStdString());
+}
+
+bool Form1::takesDrop(const QDropEvent& event) const
+{
+    return cmdOpen_->isEnabled() && DroppedFile(event.mimeData()).has_value();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takesDrop(*event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+// The load waits for the event loop, so that the drag ends at once rather than after it.
+void Form1::dropEvent(QDropEvent* event)
+{
+    if (!takesDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QString path = *DroppedFile(event->mimeData());
+    QTimer::singleShot(0, this, [this, path] { openFileFromOutside(path); });
 }
 
 void Form1::togglePreview()
@@ -286,10 +380,12 @@ void Form1::SetEnabled(Control control, bool enabled)
     widget(control)->setEnabled(enabled);
 }
 
+// A long path is shown with its middle left out; the whole of it is in the tooltip.
 void Form1::ShowInputPath(const std::string& path)
 {
-    label1_->setText(
-        path.empty() ? QString::fromUtf8(kNoFileCaption) : QString::fromStdString(path));
+    label1_->setText(path.empty() ? QString::fromUtf8(kNoFileCaption)
+                                  : ElidedToFit(*label1_, QString::fromStdString(path)));
+    label1_->setToolTip(QString::fromStdString(path));
 }
 
 void Form1::ShowFrameCounter(const std::string& text)
@@ -329,12 +425,16 @@ void Form1::ShowMessage(const std::string& prompt, const std::string& title)
 
 std::optional<std::string> Form1::AskOpenFileName(const FileFilter& filter)
 {
-    return ToPath(dialogs_.openFileName(this, FilterText(filter)));
+    return ToPath(dialogs_.openFileName(this, FilterText(filter) + ";;" + kAllFilesFilter));
 }
 
 std::optional<std::string> Form1::AskSaveFileName(const FileFilter& filter)
 {
-    return ToPath(dialogs_.saveFileName(this, FilterText(filter)));
+    const auto path =
+        dialogs_.saveFileName(this, FilterText(filter), SuggestedSavePath(state_->settings));
+    if (!path)
+        return std::nullopt;
+    return WithIldaSuffix(*path).toStdString();
 }
 
 // A wait on the monotonic clock: no events are handled during it, as between two views.

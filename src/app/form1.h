@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QDropEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -40,6 +41,10 @@ public:
     // at once; a replacement must not let a command that runs below the close go on.
     void setProgramEnd(std::function<void()> programEnd) { programEnd_ = std::move(programEnd); }
 
+    // Opens the file as "..." would have, once the event loop runs: for a file named when
+    // the program starts.
+    void openAtStart(const QString& path);
+
     void PumpEvents() override;
     void SetEnabled(Control control, bool enabled) override;
     void ShowInputPath(const std::string& path) override;
@@ -57,6 +62,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     static void endProcess();
@@ -71,6 +79,8 @@ private:
     void setTabOrderOfControls();
     void connectControls();
     void loadDefaults();
+    void repeatSteppers();
+    void addKeys();
 
     void stepFrameCount(int index);
     void stepRevolutions(int index);
@@ -78,6 +88,10 @@ private:
     void setDirection(int index);
     void setSourceMode(int index);
     void openFile();
+    void openFileFromOutside(const QString& path);
+    bool takesDrop(const QDropEvent& event) const;
+    void clickIfEnabled(QPushButton* button);
+    void stopPreview();
     void togglePreview();
     void save();
 

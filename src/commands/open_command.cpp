@@ -48,9 +48,14 @@ bool OpenCommand(ToolState& state)
     const auto path = state.window.AskOpenFileName(kIldaFilter);
     if (!path)
         return false;
+    return OpenFileCommand(state, *path);
+}
+
+bool OpenFileCommand(ToolState& state, const std::string& path)
+{
     const LoadUndo undo(state);
-    state.settings.InputPath = *path;
-    state.window.ShowInputPath(*path);
+    state.settings.InputPath = path;
+    state.window.ShowInputPath(path);
     HoldCommands(state, true);
     bool loaded = false;
     try {
@@ -59,7 +64,7 @@ bool OpenCommand(ToolState& state)
         undo.Restore(state);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
         state.window.ShowMessage(
-            "Cannot load \"" + *path + "\": " + failure.what() + ".", kToolTitle);
+            "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)

@@ -10,4 +10,8 @@ namespace orbivane {
 // as they were. While the load runs, "...", Preview and Save take no clicks.
 bool OpenCommand(ToolState& state);
 
+// The load of OpenCommand for a path chosen elsewhere (the command line, a drop), as if it
+// had been chosen through the dialog: the same messages, refusals and undo.
+bool OpenFileCommand(ToolState& state, const std::string& path);
+
 }  // namespace orbivane

@@ -21,8 +21,10 @@ public:
         return Answer(openAnswers, filter);
     }
 
-    std::optional<QString> saveFileName(QWidget*, const QString& filter) override
+    std::optional<QString> saveFileName(
+        QWidget*, const QString& filter, const QString& startPath) override
     {
+        saveStartPaths.append(startPath);
         return Answer(saveAnswers, filter);
     }
 
@@ -36,6 +38,7 @@ public:
     QList<QString> saveAnswers;
 
     QStringList filters;
+    QStringList saveStartPaths;
     QList<Message> messages;
 
 private:

@@ -130,7 +130,7 @@ bool Form1CommandsTest::CommandsIdle() const
 void Form1CommandsTest::cancelledOpenChangesNothing()
 {
     Click(*form_, "cmdOpen");
-    QCOMPARE(dialogs_->filters, QStringList {".ild (*.ild)"});
+    QCOMPARE(dialogs_->filters, QStringList {".ild (*.ild);;All files (*)"});
     QCOMPARE(Caption(*form_, "Label1"), "File not selected");
     QVERIFY(!IsEnabled(*form_, "cmdPreview"));
     QVERIFY(!IsEnabled(*form_, "cmdSave"));
