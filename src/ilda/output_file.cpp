@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "ilda/errors.h"
+#include "ilda/stop_signals.h"
 
 namespace orbivane {
 
@@ -91,14 +93,18 @@ OutputFile::OutputFile(const std::string& path, CommitCalls& calls) : path_(path
     if (path.empty() || path.back() == '/')
         throw CannotOpen("cannot be written: no file name");
     path_ = TargetOf(path);
+    buffer_.resize(kMaxReserve);  // before the temporary, so that nothing can throw after it
     // A fixed name rather than one grown from the target's, so that it fits wherever the
     // target's name fits.
     std::string pattern = FolderOf(path_) + "/.orbivane-XXXXXX";
-    descriptor_ = mkstemp(pattern.data());
-    if (descriptor_ < 0)
-        throw CannotOpen("cannot be written: " + Reason());
-    temporaryPath_ = pattern;
-    buffer_.resize(kMaxReserve);
+    {
+        const StopSignalsHeld held;
+        descriptor_ = mkstemp(pattern.data());
+        if (descriptor_ < 0)
+            throw CannotOpen("cannot be written: " + Reason());
+        listedSlot_ = ListTemporary(pattern);
+    }
+    temporaryPath_ = std::move(pattern);
 }
 
 OutputFile::~OutputFile()
@@ -141,6 +147,8 @@ void OutputFile::Commit()
         RemoveTemporary();
         throw WriteError("cannot be written: " + reason);
     }
+    UnlistTemporary(listedSlot_);
+    listedSlot_ = -1;
     temporaryPath_.clear();
     if (replacing)
         SyncFolder();
@@ -162,6 +170,8 @@ void OutputFile::SyncFolder()
 void OutputFile::RemoveTemporary() noexcept
 {
     unlink(temporaryPath_.c_str());
+    UnlistTemporary(listedSlot_);
+    listedSlot_ = -1;
     temporaryPath_.clear();
 }
 

@@ -24,7 +24,8 @@ public:
 // export leaves the folder as it was and an existing file untouched. An existing file is
 // replaced only once the new bytes are on the disk, so that not even a power cut costs the
 // user both; a new file does not wait for the disk. A symbolic link to a regular file stays:
-// the file it names is replaced.
+// the file it names is replaced. The temporary is listed for the stop handlers, so that a
+// stopped program removes it too.
 class OutputFile {
 public:
     // Throws CannotOpen when the path names something other than a regular file or a link to
@@ -76,6 +77,7 @@ private:
     std::string path_;  // the file that is replaced: a link is followed
     CommitCalls& calls_;
     std::string temporaryPath_;
+    int listedSlot_ = -1;
     int descriptor_ = -1;
     std::vector<uint8_t> buffer_;
     size_t used_ = 0;
