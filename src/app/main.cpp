@@ -4,11 +4,13 @@
 
 #include "app/desktop_dialogs.h"
 #include "app/form1.h"
+#include "ilda/stop_signals.h"
 
 // orbivane [FILE]: the window, with FILE opened as if chosen through "...". Qt's own
 // options (-platform and the like) are taken out by QApplication first.
 int main(int argc, char** argv)
 {
+    orbivane::InstallStopHandlers("orbivane");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2) {

@@ -1,6 +1,8 @@
 #include "ilda/input_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,13 +26,27 @@ InputFile::InputFile(const std::string& path) : path_(path)
 {
     if (path.empty())
         throw CannotOpen("cannot be opened: no file name");
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr)
-        throw CannotOpen("cannot be opened: " + Reason());
+    // A FIFO or a device is refused before it is opened, as an open of one may wait for ever
+    // or have effects; the open itself does not wait either, and what it opened is checked
+    // again in case the name changed in between.
     struct stat info { };
-    if (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file_);
+    if (stat(path.c_str(), &info) != 0)
+        throw CannotOpen("cannot be opened: " + Reason());
+    if (!S_ISREG(info.st_mode))
         throw CannotOpen("cannot be opened: not a regular file");
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw CannotOpen("cannot be opened: " + Reason());
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        throw CannotOpen("cannot be opened: not a regular file");
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0
+        || (file_ = fdopen(descriptor, "rb")) == nullptr) {
+        const std::string reason = Reason();
+        ::close(descriptor);
+        throw CannotOpen("cannot be opened: " + reason);
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);
     buffer_.resize(kBufferSize);

@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "ilda/errors.h"
+#include "ilda/stop_signals.h"
 
 namespace orbivane {
 
@@ -27,12 +30,6 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 mode_t NewFileMode()
 {
     const mode_t mask = umask(0);
@@ -40,18 +37,74 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+// The file that the output replaces: the path itself, or the regular file a link names, so
+// that the link is kept. Anything else that exists there (a folder, a FIFO, a device, a link
+// to one of these) is refused before it is touched.
+std::string TargetOf(const std::string& path)
+{
+    struct stat info { };
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return path;  // a new file, or a folder that is missing, which mkstemp tells
+        throw CannotOpen("cannot be written: " + Reason());
+    }
+    if (S_ISREG(info.st_mode))
+        return path;
+    if (!S_ISLNK(info.st_mode))
+        throw CannotOpen("cannot be written: not a regular file");
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        if (errno == ENOENT)
+            throw CannotOpen("cannot be written: a link to no file");
+        throw CannotOpen("cannot be written: " + Reason());
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw CannotOpen("cannot be written: not a regular file");
+    return target;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path)
+int CommitCalls::DataSync(int descriptor)
+{
+    return ::fdatasync(descriptor);
+}
+
+int CommitCalls::Rename(const char* from, const char* to)
+{
+    return std::rename(from, to);
+}
+
+int CommitCalls::SyncFolder(int descriptor)
+{
+    return ::fsync(descriptor);
+}
+
+CommitCalls& OutputFile::SystemCommitCalls()
+{
+    static CommitCalls calls;
+    return calls;
+}
+
+OutputFile::OutputFile(const std::string& path, CommitCalls& calls) : path_(path), calls_(calls)
 {
     if (path.empty() || path.back() == '/')
         throw CannotOpen("cannot be written: no file name");
-    std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
-    descriptor_ = mkstemp(pattern.data());
-    if (descriptor_ < 0)
-        throw CannotOpen("cannot be written: " + Reason());
-    temporaryPath_ = pattern;
-    buffer_.resize(kMaxReserve);
+    path_ = TargetOf(path);
+    buffer_.resize(kMaxReserve);  // before the temporary, so that nothing can throw after it
+    // A fixed name rather than one grown from the target's, so that it fits wherever the
+    // target's name fits.
+    std::string pattern = FolderOf(path_) + "/.orbivane-XXXXXX";
+    {
+        const StopSignalsHeld held;
+        descriptor_ = mkstemp(pattern.data());
+        if (descriptor_ < 0)
+            throw CannotOpen("cannot be written: " + Reason());
+        listedSlot_ = ListTemporary(pattern);
+    }
+    temporaryPath_ = std::move(pattern);
 }
 
 OutputFile::~OutputFile()
@@ -80,21 +133,45 @@ void OutputFile::Commit()
     const bool replacing = stat(path_.c_str(), &existing) == 0;
     // A replaced file keeps its permissions; a new one gets what the umask allows.
     const mode_t mode = replacing ? existing.st_mode & 07777 : NewFileMode();
-    if (fchmod(descriptor_, mode) != 0 || (replacing && fdatasync(descriptor_) != 0))
+    if (fchmod(descriptor_, mode) != 0 || (replacing && calls_.DataSync(descriptor_) != 0))
         throw WriteError("write error: " + Reason());
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0) {
-        unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
-        throw WriteError("write error: " + Reason());
-    }
-    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
         const std::string reason = Reason();
-        unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
+        RemoveTemporary();
+        throw WriteError("write error: " + reason);
+    }
+    if (calls_.Rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+        const std::string reason = Reason();
+        RemoveTemporary();
         throw WriteError("cannot be written: " + reason);
     }
+    UnlistTemporary(listedSlot_);
+    listedSlot_ = -1;
+    temporaryPath_.clear();
+    if (replacing)
+        SyncFolder();
+}
+
+// The rename of a replaced file lasts through a power cut only once its folder is on the disk.
+void OutputFile::SyncFolder()
+{
+    const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;  // a folder that may be written but not read: the new file is in place
+    const bool synced = calls_.SyncFolder(folder) == 0;
+    const std::string reason = Reason();
+    ::close(folder);
+    if (!synced)
+        throw WriteError("the file is replaced, but its folder could not be synced: " + reason);
+}
+
+void OutputFile::RemoveTemporary() noexcept
+{
+    unlink(temporaryPath_.c_str());
+    UnlistTemporary(listedSlot_);
+    listedSlot_ = -1;
     temporaryPath_.clear();
 }
 
@@ -104,8 +181,7 @@ void OutputFile::Discard() noexcept
         ::close(descriptor_);
     descriptor_ = -1;
     if (!temporaryPath_.empty())
-        unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
+        RemoveTemporary();
 }
 
 }  // namespace orbivane

@@ -8,16 +8,29 @@
 
 namespace orbivane {
 
+// The calls that make a replacing file durable and put it in place, apart so that a test can
+// see their order and make one fail. Each returns what the system call returns.
+class CommitCalls {
+public:
+    virtual ~CommitCalls() = default;
+    virtual int DataSync(int descriptor);                  // fdatasync
+    virtual int Rename(const char* from, const char* to);  // rename
+    virtual int SyncFolder(int descriptor);                // fsync of the opened folder
+};
+
 // An output file that appears under its name only when it is complete. The bytes go to a
 // temporary file beside the chosen one; Commit() flushes, closes and moves it over the
 // name. Destroying an uncommitted file removes the temporary, so a failed or interrupted
 // export leaves the folder as it was and an existing file untouched. An existing file is
 // replaced only once the new bytes are on the disk, so that not even a power cut costs the
-// user both; a new file does not wait for the disk.
+// user both; a new file does not wait for the disk. A symbolic link to a regular file stays:
+// the file it names is replaced. The temporary is listed for the stop handlers, so that a
+// stopped program removes it too.
 class OutputFile {
 public:
-    // Throws CannotOpen when no temporary file can be made in the target's folder.
-    explicit OutputFile(const std::string& path);
+    // Throws CannotOpen when the path names something other than a regular file or a link to
+    // one, or when no temporary file can be made in the target's folder.
+    explicit OutputFile(const std::string& path, CommitCalls& calls = SystemCommitCalls());
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -49,15 +62,22 @@ public:
 
     static constexpr size_t kMaxReserve = 1 << 20;
 
-    // Throws WriteError; the temporary is removed and the target left as it was.
+    // Throws WriteError; the temporary is removed and the target left as it was, but for a
+    // failing sync of the folder after the file was replaced, which the message tells.
     void Commit();
+
+    static CommitCalls& SystemCommitCalls();
 
 private:
     void Flush();
+    void SyncFolder();
+    void RemoveTemporary() noexcept;
     void Discard() noexcept;
 
-    std::string path_;
+    std::string path_;  // the file that is replaced: a link is followed
+    CommitCalls& calls_;
     std::string temporaryPath_;
+    int listedSlot_ = -1;
     int descriptor_ = -1;
     std::vector<uint8_t> buffer_;
     size_t used_ = 0;

@@ -12,6 +12,7 @@
 #include "commands/save_command.h"
 #include "render/headless_window.h"
 #include "render/render_options.h"
+#include "ilda/stop_signals.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int Render(const orbivane::RenderOptions& options)
 
 int main(int argc, char** argv)
 {
+    orbivane::InstallStopHandlers("orbivane-render");
     orbivane::RenderOptions options;
     try {
         options = orbivane::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));

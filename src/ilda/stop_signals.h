@@ -1,0 +1,36 @@
+#pragma once
+
+#include <signal.h>
+
+#include <string>
+
+namespace orbivane {
+
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE end the program cleanly: the temporary files of
+// unfinished outputs are removed, one line on standard error says what stopped it, and the
+// program dies of the same signal, so that a shell sees 128 + its number. A signal that was
+// ignored when the program started (nohup) stays ignored. SIGXFSZ is ignored, so that a
+// file-size limit fails a write with EFBIG like any full disk instead of killing silently.
+// Call once, early in main, with the name the message starts with.
+void InstallStopHandlers(const char* programName);
+
+// While alive, the stop signals wait in this thread, so that a temporary file made and
+// listed under it cannot be left behind by a stop in between.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// Lists a temporary file for removal by a stop; returns its slot, or -1 when the list is
+// full (the file is then left by a stop, and nothing else changes).
+int ListTemporary(const std::string& path) noexcept;
+// Takes a file off the list once it is removed or renamed.
+void UnlistTemporary(int slot) noexcept;
+
+}  // namespace orbivane

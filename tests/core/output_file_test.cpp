@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "ilda/errors.h"
+#include "ilda/output_file.h"
+#include "support/tool_fixture.h"
+
+namespace orbivane {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    testing::IldaBytes bytes;
+    bytes.Text(text).WriteTo(path);
+}
+
+std::string TextOf(const std::string& path)
+{
+    const Bytes bytes = testing::ReadAll(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+class OutputFileTest : public testing::ToolFixture {
+protected:
+    // What is in the scratch folder and below, with each entry's kind and a link's text.
+    std::map<std::string, std::string> Listing() const
+    {
+        std::map<std::string, std::string> listing;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            const std::string name = entry.path().lexically_relative(folder).string();
+            struct stat info { };
+            lstat(entry.path().c_str(), &info);
+            std::string kind = std::to_string(info.st_mode & S_IFMT);
+            if (S_ISLNK(info.st_mode))
+                kind += " -> " + std::filesystem::read_symlink(entry.path()).string();
+            if (S_ISREG(info.st_mode))
+                kind += " " + TextOf(entry.path().string());
+            listing[name] = kind;
+        }
+        return listing;
+    }
+
+    void Save(const std::string& path, const std::string& text)
+    {
+        OutputFile output(path);
+        output.PutText(text);
+        output.Commit();
+    }
+};
+
+// What stands where the file is to be written; false when this machine cannot make it.
+struct Obstacle {
+    const char* name;
+    bool (*make)(const std::string& folder, const std::string& path);
+    const char* reason;
+};
+
+void PrintTo(const Obstacle& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SpecialTarget : public OutputFileTest, public ::testing::WithParamInterface<Obstacle> { };
+
+TEST_P(SpecialTarget, IsRefusedAndLeftAsItWas)
+{
+    const std::string target = PathOf("target.ild");
+    if (!GetParam().make(folder.string(), target))
+        GTEST_SKIP() << "cannot make a " << GetParam().name << " here: " << std::strerror(errno);
+    const auto before = Listing();
+    try {
+        OutputFile output(target);
+        FAIL() << "a " << GetParam().name << " was taken as an output file";
+    } catch (const CannotOpen& refused) {
+        EXPECT_NE(std::string(refused.what()).find(GetParam().reason), std::string::npos)
+            << refused.what();
+    }
+    EXPECT_EQ(Listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialTarget,
+    ::testing::Values(
+        Obstacle {"fifo",
+            [](const std::string&, const std::string& path) {
+                return mkfifo(path.c_str(), 0644) == 0;
+            },
+            "not a regular file"},
+        Obstacle {"folder",
+            [](const std::string&, const std::string& path) {
+                return mkdir(path.c_str(), 0755) == 0;
+            },
+            "not a regular file"},
+        Obstacle {"link_to_folder",
+            [](const std::string& folder, const std::string& path) {
+                return mkdir((folder + "/sub").c_str(), 0755) == 0
+                    && symlink("sub", path.c_str()) == 0;
+            },
+            "not a regular file"},
+        Obstacle {"link_to_fifo",
+            [](const std::string& folder, const std::string& path) {
+                return mkfifo((folder + "/pipe").c_str(), 0644) == 0
+                    && symlink("pipe", path.c_str()) == 0;
+            },
+            "not a regular file"},
+        Obstacle {"dangling_link",
+            [](const std::string&, const std::string& path) {
+                return symlink("missing.ild", path.c_str()) == 0;
+            },
+            "a link to no file"},
+        // Only root may make a device node; the null device's, in the scratch folder.
+        Obstacle {"device",
+            [](const std::string&, const std::string& path) {
+                return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+            },
+            "not a regular file"}),
+    [](const ::testing::TestParamInfo<Obstacle>& row) { return std::string(row.param.name); });
+
+TEST_F(OutputFileTest, ALinkToAFileStaysAndTheFileItNamesIsReplaced)
+{
+    ASSERT_EQ(mkdir(PathOf("real").c_str(), 0755), 0);
+    WriteText(PathOf("real/out.ild"), "old");
+    ASSERT_EQ(chmod(PathOf("real/out.ild").c_str(), 0640), 0);
+    ASSERT_EQ(symlink("real/out.ild", PathOf("link.ild").c_str()), 0);
+
+    Save(PathOf("link.ild"), "new bytes");
+
+    EXPECT_EQ(Listing(),
+        (std::map<std::string, std::string> {
+            {"link.ild", std::to_string(S_IFLNK) + " -> real/out.ild"},
+            {"real", std::to_string(S_IFDIR)},
+            {"real/out.ild", std::to_string(S_IFREG) + " new bytes"}}));
+    struct stat info { };
+    ASSERT_EQ(stat(PathOf("real/out.ild").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// The temporary's name must fit wherever the target's fits.
+TEST_F(OutputFileTest, NamesUpToTheLimitAreWrittenAndReplaced)
+{
+    if (pathconf(folder.c_str(), _PC_NAME_MAX) < 255)
+        GTEST_SKIP() << "this file system takes shorter names";
+    for (const size_t length : {248u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".ild";
+        Save(PathOf(name), "first");
+        Save(PathOf(name), "second");
+        EXPECT_EQ(FolderEntries(), std::vector<std::string> {name});
+        EXPECT_EQ(TextOf(PathOf(name)), "second");
+        std::filesystem::remove(PathOf(name));
+    }
+}
+
+// Records the calls that put a file in place, checking what each is handed.
+class RecordingCalls : public CommitCalls {
+public:
+    explicit RecordingCalls(const std::filesystem::path& folder) : folder_(folder) { }
+
+    int DataSync(int descriptor) override
+    {
+        struct stat info { };
+        fstat(descriptor, &info);
+        calls.push_back("data sync of " + std::to_string(info.st_size) + " bytes");
+        if (failDataSync) {
+            errno = EIO;
+            return -1;
+        }
+        return CommitCalls::DataSync(descriptor);
+    }
+
+    int Rename(const char* from, const char* to) override
+    {
+        calls.push_back(std::string("rename of ") + TextOf(from));
+        EXPECT_EQ(std::filesystem::path(from).parent_path(), std::filesystem::path(to).parent_path());
+        return CommitCalls::Rename(from, to);
+    }
+
+    int SyncFolder(int descriptor) override
+    {
+        struct stat synced { }, expected { };
+        fstat(descriptor, &synced);
+        stat(folder_.c_str(), &expected);
+        calls.push_back(synced.st_ino == expected.st_ino && synced.st_dev == expected.st_dev
+                ? "sync of the folder"
+                : "sync of something else");
+        if (failFolderSync) {
+            errno = EIO;
+            return -1;
+        }
+        return CommitCalls::SyncFolder(descriptor);
+    }
+
+    std::vector<std::string> calls;
+    bool failDataSync = false;
+    bool failFolderSync = false;
+
+private:
+    const std::filesystem::path& folder_;  // made by the fixture's SetUp, after this
+};
+
+class CommitOrder : public OutputFileTest {
+protected:
+    void Commit(const std::string& text)
+    {
+        OutputFile output(PathOf("out.ild"), calls);
+        output.PutText(text);
+        output.Commit();
+    }
+
+    RecordingCalls calls {folder};
+};
+
+TEST_F(CommitOrder, ANewFileDoesNotWaitForTheDisk)
+{
+    Commit("new");
+    EXPECT_EQ(calls.calls, std::vector<std::string> {"rename of new"});
+}
+
+TEST_F(CommitOrder, AReplacedFileIsOnTheDiskBeforeTheRenameAndItsFolderAfter)
+{
+    WriteText(PathOf("out.ild"), "old");
+    Commit("new");
+    EXPECT_EQ(calls.calls,
+        (std::vector<std::string> {
+            "data sync of 3 bytes", "rename of new", "sync of the folder"}));
+    EXPECT_EQ(TextOf(PathOf("out.ild")), "new");
+}
+
+TEST_F(CommitOrder, AFailingDataSyncLeavesTheOldFileAndNoTemporary)
+{
+    WriteText(PathOf("out.ild"), "old");
+    calls.failDataSync = true;
+    EXPECT_THROW(Commit("new"), WriteError);
+    EXPECT_EQ(calls.calls, std::vector<std::string> {"data sync of 3 bytes"});
+    EXPECT_EQ(FolderEntries(), std::vector<std::string> {"out.ild"});
+    EXPECT_EQ(TextOf(PathOf("out.ild")), "old");
+}
+
+// The new file is in place by then; the user is told that it may not last a power cut.
+TEST_F(CommitOrder, AFailingFolderSyncIsToldWithTheNewFileInPlace)
+{
+    WriteText(PathOf("out.ild"), "old");
+    calls.failFolderSync = true;
+    try {
+        Commit("new");
+        FAIL() << "a failing folder sync went untold";
+    } catch (const WriteError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("folder could not be synced"), std::string::npos)
+            << failure.what();
+    }
+    EXPECT_EQ(FolderEntries(), std::vector<std::string> {"out.ild"});
+    EXPECT_EQ(TextOf(PathOf("out.ild")), "new");
+}
+
+}  // namespace
+}  // namespace orbivane
