@@ -18,10 +18,7 @@ class AnsweringDialogs : public Dialogs {
 public:
     std::optional<QString> openFileName(QWidget*, const QString&) override { return openPath; }
     std::optional<QString> saveFileName(QWidget*, const QString&) override { return savePath; }
-    void showMessage(QWidget*, const QString& prompt, const QString&) override
-    {
-        message = prompt;
-    }
+    void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
 
     QString openPath;
     QString savePath;
@@ -81,7 +78,7 @@ struct OffscreenWindow::Parts {
     Form1 form;
 };
 
-OffscreenWindow::OffscreenWindow() : parts_(std::make_unique<Parts>()) {}
+OffscreenWindow::OffscreenWindow() : parts_(std::make_unique<Parts>()) { }
 
 OffscreenWindow::~OffscreenWindow() = default;
 
