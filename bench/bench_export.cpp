@@ -46,7 +46,7 @@ constexpr size_t kPlainBuffer = 1 << 20;
 
 uint64_t SizeOf(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(path.c_str(), &info) != 0)
         throw std::runtime_error("no output at " + path);
     return static_cast<uint64_t>(info.st_size);
@@ -59,8 +59,8 @@ void CheckAndRemove(const std::string& path)
     const uint64_t size = SizeOf(path);
     unlink(path.c_str());
     if (size != kOutputSize)
-        throw std::runtime_error(path + " has " + std::to_string(size) + " bytes, not " +
-                                 std::to_string(kOutputSize));
+        throw std::runtime_error(
+            path + " has " + std::to_string(size) + " bytes, not " + std::to_string(kOutputSize));
 }
 
 double TimeBatch(const std::string& input, const std::string& output, bool sync)
@@ -71,8 +71,8 @@ double TimeBatch(const std::string& input, const std::string& output, bool sync)
     const ChildRun run = RunChild(
         {ORBIVANE_RENDER, "--frames", std::to_string(kFrames), input, output}, environment);
     if (run.exitCode != 0)
-        throw std::runtime_error("orbivane-render failed with exit code " +
-                                 std::to_string(run.exitCode));
+        throw std::runtime_error(
+            "orbivane-render failed with exit code " + std::to_string(run.exitCode));
     CheckAndRemove(output);
     return run.seconds;
 }
@@ -99,7 +99,7 @@ struct Best {
 void PrintRun(const char* what, int run, double seconds)
 {
     std::printf("  run %d %-28s %.3f s  %.1f M points/s\n", run, what, seconds,
-                PointsPerSecond(seconds) / 1e6);
+        PointsPerSecond(seconds) / 1e6);
 }
 
 void PrintBest(const char* what, const Best& best)
@@ -112,9 +112,9 @@ int Run(const std::string& base)
     const ScratchDir scratch(base);
     const std::string input = scratch.PathOf("export-input.ild");
     const std::string output = scratch.PathOf("export-output.ild");
-    WriteIlda(input, IldaPlan{2, kPoints, 42});
+    WriteIlda(input, IldaPlan {2, kPoints, 42});
     std::printf("export of %d frames x %d points = %.0f points, %llu bytes each run\n", kFrames,
-                kPoints, kTotalPoints, static_cast<unsigned long long>(kOutputSize));
+        kPoints, kTotalPoints, static_cast<unsigned long long>(kOutputSize));
 
     Best batch, batchNoSync, plain, plainNoSync, window;
     for (int run = 1; run <= kRuns; ++run) {
@@ -157,15 +157,15 @@ int Run(const std::string& base)
     PrintBest("window (Form1, offscreen)", window);
 #endif
     std::printf("fsync share of the batch export: %.0f %%\n",
-                100.0 * (batch.seconds - batchNoSync.seconds) / batch.seconds);
+        100.0 * (batch.seconds - batchNoSync.seconds) / batch.seconds);
     std::printf("batch/plain ratio (both with fsync): %.2f\n", batch.Rate() / plain.Rate());
     const double batchRatio = batch.Rate() / plainNoSync.Rate();
     std::printf("batch/plain ratio: %.2f (goal >= 0.25: %s)\n", batchRatio,
-                batchRatio >= 0.25 ? "met" : "MISSED");
+        batchRatio >= 0.25 ? "met" : "MISSED");
 #if ORBIVANE_BENCH_WINDOW
     const double windowRatio = window.Rate() / batch.Rate();
     std::printf("window/batch ratio: %.2f (goal >= 0.50: %s)\n", windowRatio,
-                windowRatio >= 0.5 ? "met" : "MISSED");
+        windowRatio >= 0.5 ? "met" : "MISSED");
 #else
     std::printf("window/batch ratio: not measured, the window library is not built\n");
 #endif

@@ -64,7 +64,8 @@ double TimeBareWalk(const std::string& path)
         const InputClosing closing(*state);
         int64_t position = 1;
         for (int32_t i = 1; i <= header->frameTotal; ++i)
-            position = ReadFrameOfWalk(*state, i, *header, position, [] {}, [](int32_t) {});
+            position = ReadFrameOfWalk(
+                *state, i, *header, position, [] {}, [](int32_t) {});
     });
     if (state->store.PointCount != 32000)
         throw std::runtime_error("the bare walk did not read the last frame");
@@ -80,11 +81,11 @@ int Run(const std::string& base)
 {
     const ScratchDir scratch(base);
     const std::string path = scratch.PathOf("walk-input.ild");
-    const IldaPlan plan{820, 32000, 20240601};
+    const IldaPlan plan {820, 32000, 20240601};
     const uint64_t size = IldaSize(plan);
     std::printf("input: %d frames of %d points, %llu bytes (%.1f MB)\n", plan.frames,
-                plan.pointsPerFrame, static_cast<unsigned long long>(size),
-                static_cast<double>(size) / 1e6);
+        plan.pointsPerFrame, static_cast<unsigned long long>(size),
+        static_cast<double>(size) / 1e6);
     WriteIlda(path, plan);
 
     uint64_t sum = 0;
@@ -98,19 +99,19 @@ int Run(const std::string& base)
         const double plain = TimePlain(path, sum);
         std::printf("run %d: walk %.3f s (%.1f MB/s), bare walk %.3f s (%.1f MB/s), "
                     "plain %.3f s (%.1f MB/s)\n",
-                    run, walk, MegabytesPerSecond(size, walk), bare,
-                    MegabytesPerSecond(size, bare), plain, MegabytesPerSecond(size, plain));
+            run, walk, MegabytesPerSecond(size, walk), bare, MegabytesPerSecond(size, bare), plain,
+            MegabytesPerSecond(size, plain));
         bestWalk = std::min(bestWalk, walk);
         bestBare = std::min(bestBare, bare);
         bestPlain = std::min(bestPlain, plain);
     }
     const double walkRate = MegabytesPerSecond(size, bestWalk);
     const double plainRate = MegabytesPerSecond(size, bestPlain);
-    std::printf("byte sum (keeps the plain read honest): %llu\n",
-                static_cast<unsigned long long>(sum));
+    std::printf(
+        "byte sum (keeps the plain read honest): %llu\n", static_cast<unsigned long long>(sum));
     std::printf("best walk (OpenILDA): %.1f MB/s\n", walkRate);
     std::printf("best bare walk (ReadFrameOfWalk, no per-point action): %.1f MB/s\n",
-                MegabytesPerSecond(size, bestBare));
+        MegabytesPerSecond(size, bestBare));
     std::printf("best plain read (1 MiB fread): %.1f MB/s\n", plainRate);
     std::printf("bare walk/plain ratio: %.2f\n", MegabytesPerSecond(size, bestBare) / plainRate);
     std::printf("goal: walk/plain >= 0.50: %s\n", walkRate / plainRate >= 0.5 ? "met" : "MISSED");

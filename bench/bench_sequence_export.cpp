@@ -43,8 +43,8 @@ ChildRun Render(const std::string& input, const std::string& output, bool sync)
     const ChildRun run =
         RunChild({ORBIVANE_RENDER, "--source", "sequence", input, output}, environment);
     if (run.exitCode != 0)
-        throw std::runtime_error("orbivane-render failed with exit code " +
-                                 std::to_string(run.exitCode));
+        throw std::runtime_error(
+            "orbivane-render failed with exit code " + std::to_string(run.exitCode));
     unlink(output.c_str());
     return run;
 }
@@ -53,12 +53,12 @@ ChildRun Render(const std::string& input, const std::string& output, bool sync)
 // the fewest frames allowed adds next to nothing to it.
 double LoadOnly(const std::string& input, const std::string& output)
 {
-    const ChildRun run = RunChild({ORBIVANE_RENDER, "--source", "last", "--frames", "10", input,
-                                   output},
-                                  {"LD_PRELOAD=" ORBIVANE_BENCH_NO_FSYNC});
+    const ChildRun run =
+        RunChild({ORBIVANE_RENDER, "--source", "last", "--frames", "10", input, output},
+            {"LD_PRELOAD=" ORBIVANE_BENCH_NO_FSYNC});
     if (run.exitCode != 0)
-        throw std::runtime_error("orbivane-render failed with exit code " +
-                                 std::to_string(run.exitCode));
+        throw std::runtime_error(
+            "orbivane-render failed with exit code " + std::to_string(run.exitCode));
     unlink(output.c_str());
     return run.seconds;
 }
@@ -96,14 +96,14 @@ int Run(const std::string& base)
     const std::string big = scratch.PathOf("sequence-big.ild");
     const std::string small = scratch.PathOf("sequence-small.ild");
     const std::string output = scratch.PathOf("sequence-output.ild");
-    const IldaPlan bigPlan{4200, 32000, 7};
-    const IldaPlan smallPlan{4, 32000, 8};
+    const IldaPlan bigPlan {4200, 32000, 7};
+    const IldaPlan smallPlan {4, 32000, 8};
     const uint64_t size = IldaSize(bigPlan);
     WriteIlda(big, bigPlan);
     WriteIlda(small, smallPlan);
     std::printf("big input: %d frames of %d points, %llu bytes; small input: %llu bytes\n",
-                bigPlan.frames, bigPlan.pointsPerFrame, static_cast<unsigned long long>(size),
-                static_cast<unsigned long long>(IldaSize(smallPlan)));
+        bigPlan.frames, bigPlan.pointsPerFrame, static_cast<unsigned long long>(size),
+        static_cast<unsigned long long>(IldaSize(smallPlan)));
 
     double render = 1e30, renderNoSync = 1e30, copy = 1e30, copySync = 1e30, load = 1e30;
     long bigPeak = 0;
@@ -137,20 +137,19 @@ int Run(const std::string& base)
     PrintBest("cp", size, copy);
     PrintBest("cp + fsync", size, copySync);
     std::printf("fsync share of the render: %.0f %% (%.2f s of %.2f s)\n",
-                100.0 * (render - renderNoSync) / render, render - renderNoSync, render);
+        100.0 * (render - renderNoSync) / render, render - renderNoSync, render);
     std::printf("load share of the render (fsync off): %.0f %%\n", 100.0 * load / renderNoSync);
     std::printf("render/(cp + fsync) ratio: %.2f\n", copySync / render);
     std::printf("render (fsync off)/cp ratio: %.2f\n", copy / renderNoSync);
     const double ratio = copy / render;
-    std::printf("render/cp ratio: %.2f (goal >= 0.33: %s)\n", ratio,
-                ratio >= 1.0 / 3.0 ? "met" : "MISSED");
-    std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.1f MB\n",
-                bigPeak, static_cast<double>(size) / 1e6, smallPeak,
-                static_cast<double>(IldaSize(smallPlan)) / 1e6);
+    std::printf(
+        "render/cp ratio: %.2f (goal >= 0.33: %s)\n", ratio, ratio >= 1.0 / 3.0 ? "met" : "MISSED");
+    std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.1f MB\n", bigPeak,
+        static_cast<double>(size) / 1e6, smallPeak, static_cast<double>(IldaSize(smallPlan)) / 1e6);
     const long difference = bigPeak - smallPeak;
     std::printf("peak memory difference: %ld KiB (goal: the same, within %ld KiB: %s)\n",
-                difference, kSameMemoryKiB,
-                difference <= kSameMemoryKiB && difference >= -kSameMemoryKiB ? "met" : "MISSED");
+        difference, kSameMemoryKiB,
+        difference <= kSameMemoryKiB && difference >= -kSameMemoryKiB ? "met" : "MISSED");
     return 0;
 }
 

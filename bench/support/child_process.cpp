@@ -26,8 +26,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 
 }  // namespace
 
-ChildRun RunChild(const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& extraEnvironment)
+ChildRun RunChild(
+    const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment)
 {
     std::vector<std::string> argv = arguments;
     std::vector<std::string> envp;
@@ -39,16 +39,16 @@ ChildRun RunChild(const std::vector<std::string>& arguments,
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argvPointers[0], nullptr, nullptr,
-                                    argvPointers.data(), envpPointers.data());
+    const int failed = posix_spawnp(
+        &pid, argvPointers[0], nullptr, nullptr, argvPointers.data(), envpPointers.data());
     if (failed != 0)
         throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(failed));
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage { };
     while (wait4(pid, &status, 0, &usage) < 0) {
         if (errno != EINTR)
-            throw std::runtime_error("cannot wait for " + arguments[0] + ": " +
-                                     std::strerror(errno));
+            throw std::runtime_error(
+                "cannot wait for " + arguments[0] + ": " + std::strerror(errno));
     }
     const auto end = std::chrono::steady_clock::now();
 

@@ -16,6 +16,6 @@ struct ChildRun {
 // extraEnvironment entries ("NAME=value") are added to this process's environment for the
 // child. Throws std::runtime_error when the program cannot be started.
 ChildRun RunChild(const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& extraEnvironment = {});
+    const std::vector<std::string>& extraEnvironment = {});
 
 }  // namespace orbivane::bench

@@ -19,7 +19,7 @@ constexpr size_t kRecordSize = 8;
 // xorshift64: fast and plenty varied for coordinates.
 class Noise {
 public:
-    explicit Noise(uint64_t seed) : state_(seed == 0 ? 0x9E3779B97F4A7C15u : seed) {}
+    explicit Noise(uint64_t seed) : state_(seed == 0 ? 0x9E3779B97F4A7C15u : seed) { }
 
     uint64_t Next()
     {
@@ -105,10 +105,10 @@ void WriteIlda(const std::string& path, const IldaPlan& plan)
     try {
         for (int32_t frame = 0; frame < plan.frames; ++frame) {
             PutHeader(section.data(), static_cast<uint32_t>(points), static_cast<uint32_t>(frame),
-                      static_cast<uint32_t>(plan.frames));
+                static_cast<uint32_t>(plan.frames));
             for (size_t p = 0; p < points; ++p)
-                PutPoint(section.data() + kHeaderSize + kRecordSize * p, noise.Next(),
-                         p + 1 == points);
+                PutPoint(
+                    section.data() + kHeaderSize + kRecordSize * p, noise.Next(), p + 1 == points);
             WriteAll(descriptor, section, path);
         }
         std::vector<uint8_t> end(kHeaderSize);

@@ -8,7 +8,7 @@ namespace orbivane::bench {
 // What a generated input holds: frames sections of format 0 with pointsPerFrame points each,
 // the frame total in every header, then an end section.
 struct IldaPlan {
-    int32_t frames = 1;          // 1 to 32767
+    int32_t frames = 1;  // 1 to 32767
     int32_t pointsPerFrame = 1;  // 0 to 32000
     uint64_t seed = 1;
 };

@@ -21,10 +21,7 @@ public:
     {
         return savePath;
     }
-    void showMessage(QWidget*, const QString& prompt, const QString&) override
-    {
-        message = prompt;
-    }
+    void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
 
     QString openPath;
     QString savePath;
@@ -84,7 +81,7 @@ struct OffscreenWindow::Parts {
     Form1 form;
 };
 
-OffscreenWindow::OffscreenWindow() : parts_(std::make_unique<Parts>()) {}
+OffscreenWindow::OffscreenWindow() : parts_(std::make_unique<Parts>()) { }
 
 OffscreenWindow::~OffscreenWindow() = default;
 

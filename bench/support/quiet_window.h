@@ -16,19 +16,19 @@ public:
     {
     }
 
-    void PumpEvents() override {}
-    void SetEnabled(Control, bool) override {}
-    void ShowInputPath(const std::string&) override {}
-    void ShowFrameCounter(const std::string&) override {}
-    void ShowProgress(const std::string&) override {}
-    void ShowPreviewRunning(bool) override {}
-    void ClearPreview() override {}
-    void DrawLines(std::span<const PreviewLine>) override {}
-    void ShowView(const ProjectedView&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
+    void PumpEvents() override { }
+    void SetEnabled(Control, bool) override { }
+    void ShowInputPath(const std::string&) override { }
+    void ShowFrameCounter(const std::string&) override { }
+    void ShowProgress(const std::string&) override { }
+    void ShowPreviewRunning(bool) override { }
+    void ClearPreview() override { }
+    void DrawLines(std::span<const PreviewLine>) override { }
+    void ShowView(const ProjectedView&) override { }
+    void ShowMessage(const std::string&, const std::string&) override { }
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return savePath_; }
-    void Pause(int32_t) override {}
+    void Pause(int32_t) override { }
 
 private:
     std::string openPath_;

@@ -27,8 +27,8 @@ ScratchDir::ScratchDir(const std::string& base)
         (std::filesystem::path(base.empty() ? DefaultBase() : base) / "orbivane-bench-XXXXXX")
             .string();
     if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a folder from " + pattern + ": " +
-                                 std::strerror(errno));
+        throw std::runtime_error(
+            "cannot make a folder from " + pattern + ": " + std::strerror(errno));
     folder_ = pattern;
 }
 

@@ -1,0 +1,159 @@
+// Whole output files of orbivane-render for the committed examples, pinned by size and by an
+// FNV-1a 64 checksum recorded once from a trusted build. Any change to the angle steps, the
+// cosines, the rounding or the record layout shows up here, even where the finer tests
+// compute their expectations the way the program does.
+//
+// When a change of output is intended, run the row's command by hand, check the new file,
+// and record its size and checksum here.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Checksum {
+    uintmax_t size = 0;
+    uint64_t fnv = 0;
+
+    bool operator==(const Checksum&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Checksum& sum)
+{
+    char hex[19];
+    std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(sum.fnv));
+    return out << sum.size << " bytes, FNV-1a 64 " << hex;
+}
+
+Checksum ChecksumOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes {std::istreambuf_iterator<char>(in), {}};
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return {bytes.size(), hash};
+}
+
+// The program's exit code, or -1 when it did not exit by itself. An argument vector, not a
+// shell line, so that paths with spaces pass as they are.
+int RunProgram(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (failed != 0) {
+        ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(failed);
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            ADD_FAILURE() << "cannot wait for " << arguments[0] << ": " << std::strerror(errno);
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct GoldenRender {
+    const char* name;
+    const char* example;
+    std::vector<std::string> options;
+    Checksum expected;
+};
+
+void PrintTo(const GoldenRender& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class GoldenRenderTest : public ::testing::TestWithParam<GoldenRender> {
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orbivane-golden-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+        folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_P(GoldenRenderTest, WritesTheRecordedBytes)
+{
+    const GoldenRender& row = GetParam();
+    const std::filesystem::path output = folder / (std::string(row.name) + ".ild");
+    std::vector<std::string> arguments {ORBIVANE_RENDER};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    arguments.push_back(std::string(ORBIVANE_EXAMPLES) + "/" + row.example + ".ild");
+    arguments.push_back(output.string());
+
+    ASSERT_EQ(RunProgram(arguments), 0);
+    EXPECT_EQ(ChecksumOf(output), row.expected);
+}
+
+// The defaults (right, last frame, 200 frames, one revolution); steps of angle that are not
+// whole degrees, in every direction; and sequences, whose step comes from the input's length.
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenRenderTest,
+    ::testing::Values(GoldenRender {"cube_default", "cube", {}, {94432, 0x2f08c31aad9490f3}},
+        GoldenRender {"double_helix_default", "double-helix", {}, {267232, 0x91afcf3c72895633}},
+        GoldenRender {"pulsing_star_default", "pulsing-star", {}, {84832, 0xacd58ca9ed42e629}},
+        GoldenRender {"cube_left_70_1", "cube",
+            {"--direction", "left", "--frames", "70", "--revolutions", "1"},
+            {33072, 0x975dff2f06e63a0c}},
+        GoldenRender {"cube_down_30_7", "cube",
+            {"--direction", "down", "--frames", "30", "--revolutions", "7"},
+            {14192, 0x82bcf0bfc536a1a0}},
+        GoldenRender {"cube_up_990_13", "cube",
+            {"--direction", "up", "--frames", "990", "--revolutions", "13"},
+            {467312, 0x60b9e11ce30531c1}},
+        GoldenRender {"double_helix_left_70_1", "double-helix",
+            {"--direction", "left", "--frames", "70", "--revolutions", "1"},
+            {93552, 0xd927bfde0223cf3e}},
+        GoldenRender {"double_helix_up_30_7", "double-helix",
+            {"--direction", "up", "--frames", "30", "--revolutions", "7"},
+            {40112, 0x9dfe06d2100ff59a}},
+        GoldenRender {"pulsing_star_down_990_13", "pulsing-star",
+            {"--direction", "down", "--frames", "990", "--revolutions", "13"},
+            {419792, 0x5a55b7a3a4b1d8f2}},
+        GoldenRender {"double_helix_sequence_1", "double-helix",
+            {"--source", "sequence", "--revolutions", "1"}, {16064, 0x93d977c11d51017a}},
+        GoldenRender {"double_helix_sequence_5", "double-helix",
+            {"--source", "sequence", "--direction", "down", "--revolutions", "5"},
+            {16064, 0x233bff9b6ef2c9b1}},
+        GoldenRender {"pulsing_star_sequence_1", "pulsing-star",
+            {"--source", "sequence", "--direction", "left", "--revolutions", "1"},
+            {16992, 0xe7b50f79695db073}},
+        GoldenRender {"pulsing_star_sequence_5", "pulsing-star",
+            {"--source", "sequence", "--direction", "up", "--revolutions", "5"},
+            {16992, 0x08b9cf3bdf31be3f}}),
+    [](const ::testing::TestParamInfo<GoldenRender>& row) { return std::string(row.param.name); });
+
+}  // namespace
