@@ -22,6 +22,7 @@ struct GoodLine {
     uint8_t source;
     int16_t frames;
     uint8_t revolutions;
+    bool fullResolution = false;
 };
 
 void PrintTo(const GoodLine& row, std::ostream* out)
@@ -39,6 +40,7 @@ TEST_P(RenderOptionsGood, TakesWhatTheWindowCanSet)
     EXPECT_EQ(options.settings.SourceMode, row.source);
     EXPECT_EQ(options.settings.FrameCount, row.frames);
     EXPECT_EQ(options.settings.Revolutions, row.revolutions);
+    EXPECT_EQ(options.settings.FullResolution, row.fullResolution);
     EXPECT_EQ(options.settings.InputPath, "in.ild");
     EXPECT_EQ(options.outputPath, "out.ild");
 }
@@ -47,12 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsGood,
     ::testing::Values(GoodLine {"defaults", {"in.ild", "out.ild"}, kRight, kLastFrame, 200, 1},
         GoodLine {"all",
             {"--direction", "up", "--source", "sequence", "--frames", "1000", "--revolutions",
-                "255", "in.ild", "out.ild"},
-            kUp, kSequence, 1000, 255},
+                "255", "--full-resolution", "in.ild", "out.ild"},
+            kUp, kSequence, 1000, 255, true},
         GoodLine {"equals", {"in.ild", "--direction=left", "--frames=10", "out.ild"}, kLeft,
             kLastFrame, 10, 1},
         GoodLine {"down", {"--direction", "down", "--source", "last", "in.ild", "out.ild"}, kDown,
-            kLastFrame, 200, 1}),
+            kLastFrame, 200, 1},
+        GoodLine {"full_resolution_takes_no_value", {"in.ild", "--full-resolution", "out.ild"},
+            kRight, kLastFrame, 200, 1, true}),
     [](const ::testing::TestParamInfo<GoodLine>& row) { return std::string(row.param.name); });
 
 class RenderOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> { };
@@ -73,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsBad,
         std::vector<std::string> {"--direction", "sideways", "in.ild", "out.ild"},
         std::vector<std::string> {"--source", "all", "in.ild", "out.ild"},
         std::vector<std::string> {"--speed", "2", "in.ild", "out.ild"},
-        std::vector<std::string> {"in.ild", "out.ild", "--frames"}));
+        std::vector<std::string> {"in.ild", "out.ild", "--frames"},
+        std::vector<std::string> {"--full-resolution=yes", "in.ild", "out.ild"},
+        std::vector<std::string> {"--full-resolution", "in.ild"}));
 
 // The built program, run as a user would.
 class RenderProgram : public testing::ToolFixture {
@@ -117,7 +123,9 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
 {
     const std::string input = Input();
     for (const std::string arguments : {"--direction left --frames 30 --revolutions 2",
-             "--direction down --source sequence --revolutions 3"}) {
+             "--direction down --source sequence --revolutions 3",
+             "--full-resolution --direction up --frames 20",
+             "--full-resolution --source sequence --direction right"}) {
         ASSERT_EQ(Run(arguments + " " + input + " " + PathOf("batch.ild")), 0) << errors;
         EXPECT_EQ(errors, "");
         auto windowed = std::make_unique<ToolState>(window);
@@ -162,9 +170,12 @@ TEST_F(RenderProgram, AColourTableIsRefusedNamingTheFile)
 TEST_F(RenderProgram, HelpExitsWithZero)
 {
     EXPECT_EQ(Run("--help >" + PathOf("help.txt")), 0);
-    const auto help = testing::ReadAll(PathOf("help.txt"));
-    EXPECT_NE(
-        std::string(help.begin(), help.end()).find("Usage: orbivane-render"), std::string::npos);
+    const auto bytes = testing::ReadAll(PathOf("help.txt"));
+    const std::string help(bytes.begin(), bytes.end());
+    EXPECT_NE(help.find("Usage: orbivane-render"), std::string::npos);
+    for (const char* option :
+        {"--direction", "--source", "--frames", "--revolutions", "--full-resolution"})
+        EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
 }
 
 }  // namespace
