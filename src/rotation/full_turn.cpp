@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-
 namespace orbivane {
 
 namespace {
