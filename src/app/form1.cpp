@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -122,6 +123,15 @@ void Form1::buildControls()
     option2_[1] = addSource(frame1, 1, {8, 32, 81, 17}, QStringLiteral("Sequence"));
     option1_[2] = addDirection(2, {440, 129, 57, 17}, QStringLiteral("Down"));
     option1_[3] = addDirection(3, {440, 95, 57, 17}, QStringLiteral("Up"));
+    addFullResolution();
+}
+
+// Later than the rest, in free space below Save, so that no control moves; off at start.
+void Form1::addFullResolution()
+{
+    chkFullResolution_ = new QCheckBox(QStringLiteral("Full resolution"), this);
+    chkFullResolution_->setObjectName(QStringLiteral("chkFullResolution"));
+    chkFullResolution_->setGeometry(440, 256, 105, 17);
 }
 
 QLabel* Form1::addLabel(const QString& name, const QRect& geometry, const QString& caption)
@@ -173,9 +183,9 @@ QRadioButton* Form1::addSource(
 
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 13> order {cmdOpen_, command1_[0], command1_[1], cmdPreview_,
+    const std::array<QWidget*, 14> order {cmdOpen_, command1_[0], command1_[1], cmdPreview_,
         cmdSave_, option1_[0], option1_[1], command4_[0], command4_[1], option2_[0], option2_[1],
-        option1_[2], option1_[3]};
+        option1_[2], option1_[3], chkFullResolution_};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -191,6 +201,8 @@ void Form1::connectControls()
     }
     connect(option1Group_, &QButtonGroup::idClicked, this, &Form1::setDirection);
     connect(option2Group_, &QButtonGroup::idClicked, this, &Form1::setSourceMode);
+    connect(chkFullResolution_, &QCheckBox::toggled, this,
+        [this](bool on) { state_->settings.FullResolution = on; });
 }
 
 void Form1::loadDefaults()

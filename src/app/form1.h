@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QCheckBox;
 class QDropEvent;
 class QLabel;
 class QPushButton;
@@ -76,6 +77,7 @@ private:
     QPushButton* addDirection(int index, const QRect& geometry, const QString& caption);
     QRadioButton* addSource(
         QWidget* frame, int index, const QRect& geometry, const QString& caption);
+    void addFullResolution();
     void setTabOrderOfControls();
     void connectControls();
     void loadDefaults();
@@ -117,6 +119,7 @@ private:
     std::array<QRadioButton*, 2> option2_ {};
     QButtonGroup* option1Group_ = nullptr;
     QButtonGroup* option2Group_ = nullptr;
+    QCheckBox* chkFullResolution_ = nullptr;
 };
 
 }  // namespace orbivane

@@ -9,7 +9,8 @@ std::string RenderUsage()
 {
     const auto number = [](int value) { return std::to_string(value); };
     return "Usage: orbivane-render [--direction right|left|down|up] [--source last|sequence]\n"
-           "                       [--frames N] [--revolutions R] INPUT.ild OUTPUT.ild\n"
+           "                       [--frames N] [--revolutions R] [--full-resolution]\n"
+           "                       INPUT.ild OUTPUT.ild\n"
            "\n"
            "Turns the last frame of INPUT.ild, or its whole sequence, and writes the turning\n"
            "animation to OUTPUT.ild, byte for byte as the window's Save does.\n"
@@ -24,6 +25,8 @@ std::string RenderUsage()
         number(kFewestRevolutions) + " to " + number(kMostRevolutions) + " (" +
         number(kDefaultRevolutions) +
         ")\n"
+        "  --full-resolution\n"
+        "                write 16-bit coordinates turned in 3D (off: 8-bit, flat)\n"
         "  --help        show this text\n";
 }
 
@@ -85,6 +88,8 @@ void SetOption(RenderOptions& options, const std::string& option, const std::str
         options.settings.FrameCount = ParseFrames(value);
     else if (option == "--revolutions")
         options.settings.Revolutions = ParseRevolutions(value);
+    else if (option == "--full-resolution")
+        throw std::invalid_argument("--full-resolution takes no value");
     else
         throw std::invalid_argument("unknown option " + option);
 }
@@ -100,6 +105,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         if (argument == "--help" || argument == "-h") {
             options.help = true;
             return options;
+        }
+        if (argument == "--full-resolution") {
+            options.settings.FullResolution = true;
+            continue;
         }
         if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
             const auto equals = argument.find('=');

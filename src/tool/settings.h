@@ -18,12 +18,14 @@ inline constexpr uint8_t kDefaultRevolutions = 1;
 
 enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
 
-// The four settings and the input path; only the window's handlers write them.
+// The five settings and the input path; only the window's handlers write them.
 struct Settings {
     int16_t FrameCount = kDefaultFrames;
     uint8_t Revolutions = kDefaultRevolutions;
     uint8_t Direction = kRight;
     uint8_t SourceMode = kLastFrame;
+    // Off: the 8-bit picture, turned and written flat. On: the 16-bit points turned in 3D.
+    bool FullResolution = false;
     std::string InputPath;
 };
 

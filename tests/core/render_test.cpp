@@ -20,6 +20,7 @@ struct GoodLine {
     uint8_t source;
     int16_t frames;
     uint8_t revolutions;
+    bool fullResolution = false;
 };
 
 void PrintTo(const GoodLine& row, std::ostream* out)
@@ -37,6 +38,7 @@ TEST_P(RenderOptionsGood, TakesWhatTheWindowCanSet)
     EXPECT_EQ(options.settings.SourceMode, row.source);
     EXPECT_EQ(options.settings.FrameCount, row.frames);
     EXPECT_EQ(options.settings.Revolutions, row.revolutions);
+    EXPECT_EQ(options.settings.FullResolution, row.fullResolution);
     EXPECT_EQ(options.settings.InputPath, "in.ild");
     EXPECT_EQ(options.outputPath, "out.ild");
 }
@@ -45,12 +47,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsGood,
     ::testing::Values(GoodLine {"defaults", {"in.ild", "out.ild"}, kRight, kLastFrame, 200, 1},
         GoodLine {"all",
             {"--direction", "up", "--source", "sequence", "--frames", "1000", "--revolutions",
-                "255", "in.ild", "out.ild"},
-            kUp, kSequence, 1000, 255},
+                "255", "--full-resolution", "in.ild", "out.ild"},
+            kUp, kSequence, 1000, 255, true},
         GoodLine {"equals", {"in.ild", "--direction=left", "--frames=10", "out.ild"}, kLeft,
             kLastFrame, 10, 1},
         GoodLine {"down", {"--direction", "down", "--source", "last", "in.ild", "out.ild"}, kDown,
-            kLastFrame, 200, 1}),
+            kLastFrame, 200, 1},
+        GoodLine {"full_resolution_takes_no_value", {"in.ild", "--full-resolution", "out.ild"},
+            kRight, kLastFrame, 200, 1, true}),
     [](const ::testing::TestParamInfo<GoodLine>& row) { return std::string(row.param.name); });
 
 class RenderOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> { };
@@ -71,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsBad,
         std::vector<std::string> {"--direction", "sideways", "in.ild", "out.ild"},
         std::vector<std::string> {"--source", "all", "in.ild", "out.ild"},
         std::vector<std::string> {"--speed", "2", "in.ild", "out.ild"},
-        std::vector<std::string> {"in.ild", "out.ild", "--frames"}));
+        std::vector<std::string> {"in.ild", "out.ild", "--frames"},
+        std::vector<std::string> {"--full-resolution=yes", "in.ild", "out.ild"},
+        std::vector<std::string> {"--full-resolution", "in.ild"}));
 
 // The built program, run as a user would.
 class RenderProgram : public testing::ToolFixture {
@@ -105,8 +111,11 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
     for (const std::vector<std::string>& options :
         {std::vector<std::string> {"--direction", "left", "--frames", "30", "--revolutions", "2"},
             std::vector<std::string> {
-                "--direction", "down", "--source", "sequence", "--revolutions", "3"}}) {
-        SCOPED_TRACE(options[1]);
+                "--direction", "down", "--source", "sequence", "--revolutions", "3"},
+            std::vector<std::string> {"--full-resolution", "--direction", "up", "--frames", "20"},
+            std::vector<std::string> {
+                "--full-resolution", "--source", "sequence", "--direction", "right"}}) {
+        SCOPED_TRACE(options[0] + " " + options[1]);
         std::vector<std::string> arguments = options;
         arguments.insert(arguments.end(), {input, PathOf("batch.ild")});
         ASSERT_EQ(Run(arguments), 0) << errors;
@@ -153,9 +162,13 @@ TEST_F(RenderProgram, HelpExitsWithZeroAndWritesNothing)
     EXPECT_EQ(Run({"--help", PathOf("in.ild"), PathOf("out.ild")}), 0);
     EXPECT_EQ(errors, "");
     EXPECT_TRUE(FolderEntries().empty());
-    EXPECT_NE(RenderUsage().find("Usage: orbivane-render"), std::string::npos);
-    EXPECT_NE(RenderUsage().find("10 to 1000 in steps of 10 (200)"), std::string::npos);
-    EXPECT_NE(RenderUsage().find("1 to 255 (1)"), std::string::npos);
+    const std::string help = RenderUsage();
+    EXPECT_NE(help.find("Usage: orbivane-render"), std::string::npos);
+    for (const char* option :
+        {"--direction", "--source", "--frames", "--revolutions", "--full-resolution"})
+        EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
+    EXPECT_NE(help.find("10 to 1000 in steps of 10 (200)"), std::string::npos);
+    EXPECT_NE(help.find("1 to 255 (1)"), std::string::npos);
 }
 
 }  // namespace

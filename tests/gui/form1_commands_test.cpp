@@ -217,7 +217,8 @@ void Form1CommandsTest::previewTurnsUntilStopped()
     connect(&inPump, &QTimer::timeout, this, [&] {
         sawRunning = sawRunning ||
             (Caption(*form_, "cmdPreview") == "Stop" && IsEnabled(*form_, "cmdPreview") &&
-                !IsEnabled(*form_, "cmdSave") && !IsEnabled(*form_, "cmdOpen"));
+                !IsEnabled(*form_, "cmdSave") && !IsEnabled(*form_, "cmdOpen") &&
+                IsEnabled(*form_, "Option1_0") && IsEnabled(*form_, "chkFullResolution"));
         if (!stopAt.isEmpty() && Caption(*form_, "Label10") == stopAt) {
             inPump.stop();
             pictureAtStop = form_->preview().lines();

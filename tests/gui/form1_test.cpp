@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,12 +35,14 @@ private slots:
     void isAFixedWindowWithACloseButtonOnly();
     void placesControls_data();
     void placesControls();
+    void fullResolutionLiesInFreeSpace();
     void tabsThroughControlsInOrder();
     void steppersStopAtTheirLimits_data();
     void steppersStopAtTheirLimits();
     void directionFollowsMouseDown_data();
     void directionFollowsMouseDown();
     void sourceFollowsClicks();
+    void fullResolutionFollowsToggles();
     void closingClosesFilesAndEndsTheProgram();
 
 private:
@@ -96,6 +99,7 @@ void Form1Test::startsWithCaptions_data()
     row("Option2_1", "Sequence", true, false);
     row("Option1_2", "Down", true, false);
     row("Option1_3", "Up", true, false);
+    row("chkFullResolution", "Full resolution", true, false);
 }
 
 void Form1Test::startsWithCaptions()
@@ -119,7 +123,9 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.Revolutions, 1);
     QCOMPARE(settings.Direction, orbivane::kRight);
     QCOMPARE(settings.SourceMode, orbivane::kLastFrame);
+    QCOMPARE(settings.FullResolution, false);
     QVERIFY(Find<QPushButton>(*form_, "Option1_0")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*form_, "chkFullResolution")->isChecked());
     QVERIFY(Find<QRadioButton>(*form_, "Option2_0")->isChecked());
     QVERIFY(form_->preview().lines().empty());
 }
@@ -150,6 +156,8 @@ void Form1Test::placesControls_data()
                                << "" << QRect(440, 95, 57, 17);
     QTest::newRow("Option2_1 in Frame1") << "Option2_1"
                                          << "Frame1" << QRect(8, 32, 81, 17);
+    QTest::newRow("chkFullResolution") << "chkFullResolution"
+                                       << "" << QRect(440, 256, 105, 17);
 }
 
 void Form1Test::placesControls()
@@ -162,11 +170,25 @@ void Form1Test::placesControls()
     QCOMPARE(widget->geometry(), geometry);
 }
 
+// Added after the rest, it must fit its caption (17 pixels high like the source buttons)
+// and keep clear of every other control.
+void Form1Test::fullResolutionLiesInFreeSpace()
+{
+    const auto* box = Find<QCheckBox>(*form_, "chkFullResolution");
+    QVERIFY(form_->rect().contains(box->geometry()));
+    QVERIFY(box->width() >= box->sizeHint().width());
+    for (const QWidget* other : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != box && other->isVisible())
+            QVERIFY2(
+                !other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
+    }
+}
+
 void Form1Test::tabsThroughControlsInOrder()
 {
     const QStringList expected {"cmdOpen", "Command1_0", "Command1_1", "cmdPreview", "cmdSave",
         "Option1_0", "Option1_1", "Command4_0", "Command4_1", "Option2_0", "Option2_1", "Option1_2",
-        "Option1_3"};
+        "Option1_3", "chkFullResolution"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;
@@ -254,6 +276,17 @@ void Form1Test::sourceFollowsClicks()
     QVERIFY(Find<QRadioButton>(*form_, "Option2_1")->isChecked());
     Click(*form_, "Option2_0");
     QCOMPARE(form_->state().settings.SourceMode, orbivane::kLastFrame);
+}
+
+void Form1Test::fullResolutionFollowsToggles()
+{
+    auto* box = Find<QCheckBox>(*form_, "chkFullResolution");
+    Click(*form_, "chkFullResolution");
+    QVERIFY(form_->state().settings.FullResolution);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(!form_->state().settings.FullResolution);
+    QVERIFY(!box->isChecked());
 }
 
 void Form1Test::closingClosesFilesAndEndsTheProgram()
