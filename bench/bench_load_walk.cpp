@@ -62,9 +62,9 @@ double TimeBareWalk(const std::string& path)
         if (!header)
             throw std::runtime_error("the input was refused");
         const InputClosing closing(*state);
-        int64_t position = 1;
+        SectionWalk walk;
         for (int32_t i = 1; i <= header->frameTotal; ++i)
-            position = ReadFrameOfWalk(*state, i, *header, position, [] {}, [](int32_t) {});
+            ReadFrameOfWalk(*state, i, *header, walk, [] {}, [](int32_t) {});
     });
     if (state->store.PointCount != 32000)
         throw std::runtime_error("the bare walk did not read the last frame");

@@ -4,6 +4,7 @@
 
 #include "commands/hold_commands.h"
 #include "commands/load.h"
+#include "tool/input_walk.h"
 
 namespace orbivane {
 
@@ -58,8 +59,8 @@ bool OpenCommand(ToolState& state)
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
-        state.window.ShowMessage(
-            "Cannot load \"" + *path + "\": " + failure.what() + ".", kToolTitle);
+        state.window.ShowMessage(InputNote(state) +
+                "Cannot load \"" + *path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)

@@ -373,7 +373,7 @@ TEST_F(SequenceExport, ARefusedInputShowsItsMessageAndNoDialog)
 {
     LoadFrames(2, 3);
     for (const auto& [code, text] : {std::pair {2, "Das scheint eine ILDA Farbtabelle zu sein!"},
-             std::pair {4, "only ILDA formats 0 and 1"}}) {
+             std::pair {6, "only ILDA formats 0, 1, 2, 4 and 5"}}) {
         window.messages.clear();
         IldaBytes bytes;
         Write("input.ild", bytes.Header(static_cast<uint8_t>(code), 1, 0, 1).Bytes({1, 2, 3, 4}));

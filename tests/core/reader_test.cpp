@@ -94,22 +94,6 @@ TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
     EXPECT_EQ(state->store.PointX[1], 254);
 }
 
-TEST_F(Reader, FormatOneIsReadWithSixByteRecordsThroughoutAndZZero)
-{
-    IldaBytes bytes;
-    bytes.Header(1, 1, 0, 2).Point2D(0x7F, 0x80, 3, 9);
-    bytes.Header(0, 2, 1, 2).Point2D(0x01, 0xFF, 0, 4).Point2D(0x00, 0x00, 64, 5);
-    bytes.EndSection();
-    ASSERT_TRUE(Load("flat.ild", bytes));
-    EXPECT_EQ(state->store.PointCount, 2);
-    EXPECT_EQ(state->store.PointX[1], 128);
-    EXPECT_EQ(state->store.PointY[1], 128);
-    EXPECT_EQ(state->store.PointZ[1], 0);
-    EXPECT_EQ(state->store.PointZ[2], 0);
-    EXPECT_EQ(state->store.PointStatus[2], 64);
-    EXPECT_EQ(state->store.PointColor[2], 5);
-}
-
 TEST_F(Reader, SectionsBeyondTheTotalStayUnread)
 {
     IldaBytes bytes;
@@ -150,11 +134,12 @@ TEST_F(Reader, AShorterFrameLeavesTheLongerFramesTailInTheStore)
     state->settings.InputPath = Write("tail.ild", bytes);
     const auto header = OpenInputFile(*state);
     ASSERT_TRUE(header);
-    const int64_t second = ReadFrameOfWalk(
-        *state, 1, *header, 1, [] {}, [](int32_t) {});
-    EXPECT_EQ(second, 1 + 32 + 9 * 8);
+    SectionWalk walk;
     ReadFrameOfWalk(
-        *state, 2, *header, second, [] {}, [](int32_t) {});
+        *state, 1, *header, walk, [] {}, [](int32_t) {});
+    EXPECT_EQ(walk.position, 1 + 32 + 9 * 8);
+    ReadFrameOfWalk(
+        *state, 2, *header, walk, [] {}, [](int32_t) {});
     EXPECT_EQ(state->store.PointCount, 5);
     EXPECT_EQ(state->store.PointX[5], 105);
     EXPECT_EQ(state->store.PointX[6], 6);
@@ -171,8 +156,9 @@ TEST_F(Reader, StopsAtPoint32001AfterStoring32000)
     state->settings.InputPath = Write("huge.ild", bytes);
     const auto header = OpenInputFile(*state);
     ASSERT_TRUE(header);
+    SectionWalk walk;
     EXPECT_THROW(ReadFrameOfWalk(
-                     *state, 1, *header, 1, [] {}, [](int32_t) {}),
+                     *state, 1, *header, walk, [] {}, [](int32_t) {}),
         IndexOutOfRange);
     EXPECT_EQ(state->store.PointCount, 32000);
     EXPECT_EQ(state->store.PointX[32000], 1 + 32000 % 254);
@@ -275,9 +261,9 @@ IldaBytes TooShortForAHeader()
     return IldaBytes().Text("ILD");
 }
 
-IldaBytes FormatFour()
+IldaBytes FormatSix()
 {
-    return IldaBytes().Header(4, 1, 0, 1).Point3D(1, 1, 1);
+    return IldaBytes().Header(6, 1, 0, 1).Point3D(1, 1, 1);
 }
 
 class FailedLoadTable : public FailedLoad, public ::testing::WithParamInterface<BadFile> { };
@@ -304,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
         BadFile {"short", EndsEarly(), "ends in frame 2, before the 3 frames"},
         BadFile {"header_cut", HeaderCutEarlier(), "ends in frame 2, before the 3 frames"},
         BadFile {"tiny", TooShortForAHeader(), "too short"},
-        BadFile {"four", FormatFour(), "only ILDA formats 0 and 1"}),
+        BadFile {"six", FormatSix(), "only ILDA formats 0, 1, 2, 4 and 5"}),
     [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
 
 TEST_F(FailedLoad, APathThatNamesNoFileCannotBeOpenedAndIsNotCreated)

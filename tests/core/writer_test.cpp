@@ -25,7 +25,7 @@ protected:
 
     Bytes Header(int16_t count, int32_t index, int32_t total)
     {
-        return Written([&](OutputFile& out) { WriteFrameHeader(out, count, index, total); });
+        return Written([&](OutputFile& out) { WriteFrameHeader(out, 0, count, index, total); });
     }
 
     Bytes Point(int16_t x, int16_t y, uint8_t status, uint8_t color = 5)
@@ -35,7 +35,7 @@ protected:
         store.ScreenY[1] = y;
         store.PointStatus[1] = status;
         store.PointColor[1] = color;
-        return Written([&](OutputFile& out) { WritePoint(out, store, 1); });
+        return Written([&](OutputFile& out) { WritePoint(out, store, 0, 1); });
     }
 };
 
