@@ -101,6 +101,21 @@ protected:
         return Write("in.ild", bytes.EndSection());
     }
 
+    // True-colour frames of both kinds, indexed ones, and palettes before and between them.
+    std::string ColouredInput()
+    {
+        IldaBytes bytes;
+        bytes.Palette({{1, 2, 3}, {4, 5, 6}});
+        bytes.Header(5, 3, 0, 4).Point2DTrueColour(0x10, 0xF0, 0, 1, 2, 3);
+        bytes.Point2DTrueColour(0x90, 0x20, 64, 4, 5, 6).Point2DTrueColour(0x70, 0x70, 0, 7, 8, 9);
+        bytes.Header(0, 2, 1, 4).Point3D(0x20, 0x30, 0x40, 0, 1).Point3D(0xA0, 0xB0, 0xC0, 0, 0);
+        bytes.Palette({{9, 8, 7}});
+        bytes.Header(4, 2, 2, 4).Point3DTrueColour(0x00, 0x7F, 0x80, 0, 10, 11, 12);
+        bytes.Point3DTrueColour(0xFF, 0x01, 0x40, 128, 13, 14, 15);
+        bytes.Header(1, 2, 3, 4).Point2D(0x40, 0xC0, 0, 0).Point2D(0xC0, 0x40, 0, 1);
+        return Write("coloured.ild", bytes.EndSection());
+    }
+
     std::string errors;
 };
 
@@ -115,9 +130,11 @@ std::vector<std::string> Words(const std::string& line)
 
 TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
 {
-    const std::string input = Input();
-    for (const std::string arguments : {"--direction left --frames 30 --revolutions 2",
-             "--direction down --source sequence --revolutions 3"}) {
+    for (const auto& [input, arguments] :
+        {std::pair {Input(), std::string("--direction left --frames 30 --revolutions 2")},
+            {Input(), "--direction down --source sequence --revolutions 3"},
+            {ColouredInput(), "--direction up --frames 20"},
+            {ColouredInput(), "--direction left --source sequence --revolutions 2"}}) {
         ASSERT_EQ(Run(arguments + " " + input + " " + PathOf("batch.ild")), 0) << errors;
         EXPECT_EQ(errors, "");
         auto windowed = std::make_unique<ToolState>(window);
@@ -127,8 +144,11 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
             ParseRenderOptions(Words(arguments + " " + input + " unused")).settings;
         window.saveAnswers.push_back(PathOf("window.ild"));
         ASSERT_EQ(SaveCommand(*windowed), SaveResult::Written);
-        EXPECT_EQ(testing::ReadAll(PathOf("batch.ild")), testing::ReadAll(PathOf("window.ild")))
-            << arguments;
+        const auto batch = testing::ReadAll(PathOf("batch.ild"));
+        EXPECT_EQ(batch, testing::ReadAll(PathOf("window.ild"))) << arguments;
+        // Both exports of the coloured input begin with a palette.
+        ASSERT_GT(batch.size(), 7u);
+        EXPECT_EQ(batch[7], input == PathOf("coloured.ild") ? 2 : 0) << arguments;
     }
 }
 

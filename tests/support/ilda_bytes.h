@@ -82,6 +82,12 @@ public:
         return *this;
     }
 
+    IldaBytes& Append(const IldaBytes& other)
+    {
+        data_.insert(data_.end(), other.data_.begin(), other.data_.end());
+        return *this;
+    }
+
     IldaBytes& Text(const std::string& text)
     {
         data_.insert(data_.end(), text.begin(), text.end());
