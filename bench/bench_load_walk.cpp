@@ -1,13 +1,15 @@
 // bench_load_walk: how fast the load walks a big input compared with reading it plainly.
 //
-// Generates a format 0 file of 820 frames of 32000 points (about 210 MB), then times
+// Generates a file of 820 frames of 32000 points (about 210 MB), once of format 0 and once
+// of format 5 (2D, true colour), and for each times
 // (a) OpenILDA walking it with a window that does nothing: it reads every header and the
 //     records of the last frame, as the others would be overwritten,
 // (b) the same walk reading every record into the frame store, as the sequence preview
 //     and the sequence export do (the "bare walk"), and
 // (c) a plain 1 MiB fread loop over the same file that sums its bytes. The page cache is
 // warmed first; each is run several times and the best run counts.
-// Goal: walk throughput at least half the plain one; the last line prints the ratio.
+// Goal, for both formats: walk throughput at least half the plain one; the last lines print
+// the ratios.
 //
 // Usage: bench_load_walk [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -17,13 +19,13 @@
 #include <stdexcept>
 
 #include "commands/load.h"
-#include "tool/input_walk.h"
-#include "tool/tool_state.h"
 #include "support/ilda_generator.h"
 #include "support/plain_io.h"
 #include "support/quiet_window.h"
 #include "support/scratch_dir.h"
 #include "support/stopwatch.h"
+#include "tool/input_walk.h"
+#include "tool/tool_state.h"
 
 namespace {
 
@@ -62,10 +64,10 @@ double TimeBareWalk(const std::string& path)
         if (!header)
             throw std::runtime_error("the input was refused");
         const InputClosing closing(*state);
-        int64_t position = 1;
+        SectionWalk walk;
         for (int32_t i = 1; i <= header->frameTotal; ++i)
-            position = ReadFrameOfWalk(
-                *state, i, *header, position, [] {}, [](int32_t) {});
+            ReadFrameOfWalk(
+                *state, i, *header, walk, [] {}, [](int32_t) {});
     });
     if (state->store.PointCount != 32000)
         throw std::runtime_error("the bare walk did not read the last frame");
@@ -77,14 +79,14 @@ double TimePlain(const std::string& path, uint64_t& sum)
     return TimeSeconds([&] { sum = PlainRead(path, kPlainBuffer); });
 }
 
-int Run(const std::string& base)
+// The walk/plain ratio of an input of the given format code.
+double RunFormat(const ScratchDir& scratch, uint8_t formatCode)
 {
-    const ScratchDir scratch(base);
     const std::string path = scratch.PathOf("walk-input.ild");
-    const IldaPlan plan {820, 32000, 20240601};
+    const IldaPlan plan {820, 32000, 20240601, formatCode};
     const uint64_t size = IldaSize(plan);
-    std::printf("input: %d frames of %d points, %llu bytes (%.1f MB)\n", plan.frames,
-        plan.pointsPerFrame, static_cast<unsigned long long>(size),
+    std::printf("format %d input: %d frames of %d points, %llu bytes (%.1f MB)\n", formatCode,
+        plan.frames, plan.pointsPerFrame, static_cast<unsigned long long>(size),
         static_cast<double>(size) / 1e6);
     WriteIlda(path, plan);
 
@@ -116,6 +118,16 @@ int Run(const std::string& base)
     std::printf("bare walk/plain ratio: %.2f\n", MegabytesPerSecond(size, bestBare) / plainRate);
     std::printf("goal: walk/plain >= 0.50: %s\n", walkRate / plainRate >= 0.5 ? "met" : "MISSED");
     std::printf("walk/plain ratio: %.2f\n", walkRate / plainRate);
+    std::remove(path.c_str());
+    return walkRate / plainRate;
+}
+
+int Run(const std::string& base)
+{
+    const ScratchDir scratch(base);
+    const double indexed = RunFormat(scratch, 0);
+    const double trueColour = RunFormat(scratch, 5);
+    std::printf("walk/plain ratio: format 0 %.2f, format 5 %.2f\n", indexed, trueColour);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // bench_sequence_export: a sequence export of a 1 GB input against a plain copy of it,
 // and the export's peak memory on a big and on a small input.
 //
-// Generates a format 0 input of 4200 frames of 32000 points (about 1.08 GB) and one of 4
-// frames (about 1 MB), then times
+// Generates an input of 4200 frames of 32000 points (about 1.08 GB) and one of 4 frames
+// (about 1 MB), once of format 0 and once of format 5 (2D, true colour, written out as
+// format 4), and for each times
 // (a) orbivane-render --source sequence on the big input, as a child process (this loads
 //     the file, as the window's "..." does, reading the headers and the last frame, then
 //     exports it), as it runs and with fsync turned off through LD_PRELOAD (a new output
@@ -10,7 +11,8 @@
 // (b) cp of the same file, as a child process, and cp followed by an fsync of the copy.
 // Throughputs are input megabytes (10^6 bytes) per second; peak memory is the child's
 // maximum resident set from wait4().
-// Goals: render/cp >= 1/3; the same peak memory for both inputs (one frame in memory).
+// Goals, for both formats: render/cp >= 1/2; the same peak memory for both inputs (one frame
+// in memory).
 //
 // Usage: bench_sequence_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -90,19 +92,19 @@ void PrintBest(const char* what, uint64_t bytes, double seconds)
     std::printf("  %-28s %7.1f MB/s\n", what, Rate(bytes, seconds));
 }
 
-int Run(const std::string& base)
+void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
 {
-    const ScratchDir scratch(base);
     const std::string big = scratch.PathOf("sequence-big.ild");
     const std::string small = scratch.PathOf("sequence-small.ild");
     const std::string output = scratch.PathOf("sequence-output.ild");
-    const IldaPlan bigPlan {4200, 32000, 7};
-    const IldaPlan smallPlan {4, 32000, 8};
+    const IldaPlan bigPlan {4200, 32000, 7, formatCode};
+    const IldaPlan smallPlan {4, 32000, 8, formatCode};
     const uint64_t size = IldaSize(bigPlan);
     WriteIlda(big, bigPlan);
     WriteIlda(small, smallPlan);
-    std::printf("big input: %d frames of %d points, %llu bytes; small input: %llu bytes\n",
-        bigPlan.frames, bigPlan.pointsPerFrame, static_cast<unsigned long long>(size),
+    std::printf("format %d, big input: %d frames of %d points, %llu bytes; small input: %llu "
+                "bytes\n",
+        formatCode, bigPlan.frames, bigPlan.pointsPerFrame, static_cast<unsigned long long>(size),
         static_cast<unsigned long long>(IldaSize(smallPlan)));
 
     double render = 1e30, renderNoSync = 1e30, copy = 1e30, copySync = 1e30, load = 1e30;
@@ -143,13 +145,22 @@ int Run(const std::string& base)
     std::printf("render (fsync off)/cp ratio: %.2f\n", copy / renderNoSync);
     const double ratio = copy / render;
     std::printf(
-        "render/cp ratio: %.2f (goal >= 0.33: %s)\n", ratio, ratio >= 1.0 / 3.0 ? "met" : "MISSED");
+        "render/cp ratio: %.2f (goal >= 0.50: %s)\n", ratio, ratio >= 0.5 ? "met" : "MISSED");
     std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.1f MB\n", bigPeak,
         static_cast<double>(size) / 1e6, smallPeak, static_cast<double>(IldaSize(smallPlan)) / 1e6);
     const long difference = bigPeak - smallPeak;
     std::printf("peak memory difference: %ld KiB (goal: the same, within %ld KiB: %s)\n",
         difference, kSameMemoryKiB,
         difference <= kSameMemoryKiB && difference >= -kSameMemoryKiB ? "met" : "MISSED");
+    unlink(big.c_str());
+    unlink(small.c_str());
+}
+
+int Run(const std::string& base)
+{
+    const ScratchDir scratch(base);
+    RunFormat(scratch, 0);
+    RunFormat(scratch, 5);
     return 0;
 }
 

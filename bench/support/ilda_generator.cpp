@@ -46,10 +46,12 @@ uint8_t* PutText(uint8_t* out, const char* text, size_t size)
     return out + size;
 }
 
-void PutHeader(uint8_t* out, uint32_t pointCount, uint32_t frameNumber, uint32_t frameTotal)
+void PutHeader(uint8_t* out, uint8_t formatCode, uint32_t pointCount, uint32_t frameNumber,
+    uint32_t frameTotal)
 {
     out = PutText(out, "ILDA", 4);
-    out = PutText(out, "\0\0\0\0", 4);  // reserved, format code 0
+    out = PutText(out, "\0\0\0", 3);  // reserved
+    *out++ = formatCode;
     out = PutText(out, "bench   ", 8);
     out = PutText(out, "generatd", 8);
     out = Put16(out, pointCount);
@@ -58,10 +60,11 @@ void PutHeader(uint8_t* out, uint32_t pointCount, uint32_t frameNumber, uint32_t
     PutText(out, "\0\0", 2);
 }
 
-void PutPoint(uint8_t* out, uint64_t noise, bool last)
+void PutPoint(uint8_t* out, uint8_t formatCode, uint64_t noise, bool last)
 {
-    // Three 16-bit coordinates, big-endian, straight from the noise.
-    for (int axis = 0; axis < 3; ++axis)
+    // 16-bit coordinates, big-endian, straight from the noise: three, or two for format 5.
+    const int axes = formatCode == 5 ? 2 : 3;
+    for (int axis = 0; axis < axes; ++axis)
         out = Put16(out, static_cast<uint32_t>(noise >> (16 * axis)) & 0xFFFF);
     const uint8_t top = static_cast<uint8_t>(noise >> 48);
     uint8_t status = (top & 3) == 0 ? 64 : 0;
@@ -69,6 +72,10 @@ void PutPoint(uint8_t* out, uint64_t noise, bool last)
         status = static_cast<uint8_t>(status | 128);
     out[0] = status;
     out[1] = static_cast<uint8_t>(noise >> 56);
+    if (formatCode == 5) {  // blue, green, red
+        out[2] = static_cast<uint8_t>(noise >> 40);
+        out[3] = static_cast<uint8_t>(noise >> 32);
+    }
 }
 
 void WriteAll(int descriptor, const std::vector<uint8_t>& bytes, const std::string& path)
@@ -96,6 +103,7 @@ void WriteIlda(const std::string& path, const IldaPlan& plan)
 {
     assert(plan.frames >= 1 && plan.frames <= 32767);
     assert(plan.pointsPerFrame >= 0 && plan.pointsPerFrame <= 32000);
+    assert(plan.formatCode == 0 || plan.formatCode == 5);
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (descriptor < 0)
         throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
@@ -104,15 +112,15 @@ void WriteIlda(const std::string& path, const IldaPlan& plan)
     std::vector<uint8_t> section(kHeaderSize + kRecordSize * points);
     try {
         for (int32_t frame = 0; frame < plan.frames; ++frame) {
-            PutHeader(section.data(), static_cast<uint32_t>(points), static_cast<uint32_t>(frame),
-                static_cast<uint32_t>(plan.frames));
+            PutHeader(section.data(), plan.formatCode, static_cast<uint32_t>(points),
+                static_cast<uint32_t>(frame), static_cast<uint32_t>(plan.frames));
             for (size_t p = 0; p < points; ++p)
-                PutPoint(
-                    section.data() + kHeaderSize + kRecordSize * p, noise.Next(), p + 1 == points);
+                PutPoint(section.data() + kHeaderSize + kRecordSize * p, plan.formatCode,
+                    noise.Next(), p + 1 == points);
             WriteAll(descriptor, section, path);
         }
         std::vector<uint8_t> end(kHeaderSize);
-        PutHeader(end.data(), 0, 0, 0);
+        PutHeader(end.data(), plan.formatCode, 0, 0, 0);
         WriteAll(descriptor, end, path);
     } catch (...) {
         ::close(descriptor);

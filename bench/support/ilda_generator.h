@@ -5,12 +5,14 @@
 
 namespace orbivane::bench {
 
-// What a generated input holds: frames sections of format 0 with pointsPerFrame points each,
-// the frame total in every header, then an end section.
+// What a generated input holds: frames sections of format 0 (3D, indexed) or 5 (2D, true
+// colour) with pointsPerFrame points each, the frame total in every header, then an end
+// section. Both have 8-byte records, so that their files are of one size.
 struct IldaPlan {
     int32_t frames = 1;  // 1 to 32767
     int32_t pointsPerFrame = 1;  // 0 to 32000
     uint64_t seed = 1;
+    uint8_t formatCode = 0;      // 0 or 5
 };
 
 // The size in bytes of the file that WriteIlda makes for plan.

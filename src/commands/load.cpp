@@ -21,17 +21,25 @@ ScreenPoint LoadedScreenPoint(int16_t x, int16_t y)
 
 // A frame before the last, for the load: the frames after it overwrite every point it would
 // store, so only its header is read, and its last point, where the next frame's first line
-// starts.
-int64_t SkipFrame(ToolState& state, int32_t frame, const InputHeader& header, int64_t position,
+// starts. The palettes before it are read whole: they are small, and a later frame may
+// need them.
+void SkipFrame(ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk,
     SkippedPoints& skipped)
 {
     EnterFrame(state, frame);
-    return SkipSection(state.files.Input(FileTable::kInput), frame, header, position, skipped);
+    InputFile& input = state.files.Input(FileTable::kInput);
+    uint8_t code = 0;
+    try {
+        code = PassPalettes(input, frame, walk, IgnorePalette {});
+    } catch (const EndsEarly&) {
+        ThrowEndsInFrame(frame, header.frameTotal);
+    }
+    SkipSection(input, frame, header.frameTotal, code, walk, skipped);
 }
 
-ScreenPoint LastScreenPoint(InputFile& input, const SkippedPoints& skipped, uint8_t formatCode)
+ScreenPoint LastScreenPoint(InputFile& input, const SkippedPoints& skipped)
 {
-    const layout::Record& record = layout::RecordOf(formatCode);
+    const layout::Record& record = layout::RecordOf(skipped.formatCode);
     const auto size = static_cast<int64_t>(record.size);
     const uint8_t* last = input.PeekAt(skipped.records + (skipped.count - 1) * size, record.size);
     return LoadedScreenPoint(ConvertValue(last[record.x]), ConvertValue(last[record.y]));
@@ -49,17 +57,17 @@ bool OpenILDA(ToolState& state)
     // leaves the picture as it was. No events are handled inside a frame, so the user sees
     // the same picture as if each line went straight to the screen.
     std::vector<PreviewLine> lines;
-    int64_t position = 1;
+    SectionWalk walk;
     SkippedPoints skipped;
     for (int32_t i = 1; i < header->frameTotal; ++i)
-        position = SkipFrame(state, i, *header, position, skipped);
+        SkipFrame(state, i, *header, walk, skipped);
     InputFile& input = state.files.Input(FileTable::kInput);
     // The first line of the last frame starts where the frames before it ended.
     ScreenPoint previous;
     if (skipped.frame > 0)
-        previous = LastScreenPoint(input, skipped, header->formatCode);
-    const int64_t end = ReadFrameOfWalk(
-        state, header->frameTotal, *header, position, [] {},
+        previous = LastScreenPoint(input, skipped);
+    const int16_t count = ReadFrameOfWalk(
+        state, header->frameTotal, *header, walk, [] {},
         [&](int32_t j) {
             const ScreenPoint point =
                 LoadedScreenPoint(state.store.PointX[j], state.store.PointY[j]);
@@ -68,9 +76,9 @@ bool OpenILDA(ToolState& state)
             previous = point;
         });
     // A last frame without points leaves the store with the frame before it that has some.
-    if (end - position == static_cast<int64_t>(layout::kHeaderSize) && skipped.frame > 0)
-        ReadRecords(input, state.store, skipped.frame, header->formatCode, skipped.records,
-            skipped.count, [](int32_t) {});
+    if (count == 0 && skipped.frame > 0)
+        ReadRecords(input, state.store, skipped.frame, skipped.formatCode, skipped.palette,
+            skipped.records, skipped.count, [](int32_t) {});
     state.window.ClearPreview();
     state.window.DrawLines(lines);
     return true;

@@ -4,6 +4,7 @@
 
 #include "commands/hold_commands.h"
 #include "commands/load.h"
+#include "tool/input_walk.h"
 
 namespace orbivane {
 
@@ -63,8 +64,8 @@ bool OpenFileCommand(ToolState& state, const std::string& path)
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
-        state.window.ShowMessage(
-            "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
+        state.window.ShowMessage(InputNote(state) +
+                "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)

@@ -17,6 +17,9 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
     const int32_t total = state.settings.FrameCount;
+    // The palette colours the frame in the output as it did in the input.
+    if (!state.store.TrueColour && state.store.FramePalette.count > 0)
+        WritePaletteSection(output, state.store.FramePalette);
     float angle = 0.0f;
     for (int32_t k = 1; k <= total; ++k) {
         state.window.PumpEvents();
@@ -31,14 +34,23 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
     state.files.CloseOutput(FileTable::kLastFrameOutput);
 }
 
-// A failure of the input, told as such in the export's message.
+// A failure of reading the input, whose message begins with InputNote.
+class InputFailure : public RunTimeFailure {
+public:
+    using RunTimeFailure::RunTimeFailure;
+};
+
+// A failure of the input, told as such in the export's message. A palette is written while
+// the input is read; a failure of that write stays one of the output.
 template <typename Read>
 auto ReadingInput(const ToolState& state, Read&& read)
 {
     try {
         return read();
+    } catch (const WriteError&) {
+        throw;
     } catch (const RunTimeFailure& failure) {
-        throw RunTimeFailure("the input \"" + state.settings.InputPath + "\": " + failure.what());
+        throw InputFailure("the input \"" + state.settings.InputPath + "\": " + failure.what());
     }
 }
 
@@ -47,11 +59,14 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;
     float angle = 0.0f;
-    int64_t position = 1;
+    SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
-        position = ReadingInput(state, [&] {
+        // Each palette goes to the output where it stands in the input, between the frames
+        // around it, so that it colours the same frames.
+        ReadingInput(state, [&] {
             return ReadFrameOfWalk(
-                state, i, header, position, [] {}, [](int32_t) {});
+                state, i, header, walk, [] {}, [](int32_t) {},
+                [&](const Palette& palette) { WritePaletteSection(output, palette); });
         });
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
@@ -64,10 +79,12 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
     state.files.CloseOutput(FileTable::kSequenceOutput);
 }
 
-SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailure& failure)
+SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailure& failure,
+    const std::string& note = "")
 {
     state.files.CloseAll();  // removes the incomplete output before the user is told
-    state.window.ShowMessage("Cannot save \"" + path + "\": " + failure.what() + ".", kToolTitle);
+    state.window.ShowMessage(
+        note + "Cannot save \"" + path + "\": " + failure.what() + ".", kToolTitle);
     return SaveResult::Failed;
 }
 
@@ -92,7 +109,8 @@ SaveResult SaveSequenceRotation(ToolState& state)
     try {
         header = ReadingInput(state, [&] { return OpenInputFile(state); });
     } catch (const RunTimeFailure& failure) {
-        state.window.ShowMessage(std::string("Cannot save: ") + failure.what() + ".", kToolTitle);
+        state.window.ShowMessage(
+            InputNote(state) + "Cannot save: " + failure.what() + ".", kToolTitle);
         return SaveResult::Failed;
     }
     if (!header)
@@ -102,6 +120,8 @@ SaveResult SaveSequenceRotation(ToolState& state)
         return SaveResult::Cancelled;
     try {
         WriteSequenceRotation(state, *header, *path);
+    } catch (const InputFailure& failure) {
+        return Failed(state, *path, failure, InputNote(state));
     } catch (const RunTimeFailure& failure) {
         return Failed(state, *path, failure);
     }

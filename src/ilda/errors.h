@@ -25,6 +25,13 @@ public:
     using RunTimeFailure::RunTimeFailure;
 };
 
+// A section a walk cannot read: a palette of more than 256 colours, or a format code that
+// is neither a frame nor a palette.
+class BadSection : public RunTimeFailure {
+public:
+    using RunTimeFailure::RunTimeFailure;
+};
+
 // A file that cannot be opened: missing, not a regular file, no access, or its number in use.
 class CannotOpen : public RunTimeFailure {
 public:

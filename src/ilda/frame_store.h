@@ -7,6 +7,23 @@
 
 namespace orbivane {
 
+struct Rgb {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+
+    bool operator==(const Rgb&) const = default;
+};
+
+// The colours of a palette section, as read. Entries from count on are black, so that any
+// colour index can be looked up without a test.
+struct Palette {
+    int16_t count = 0;  // 0: no palette
+    std::array<Rgb, 256> colours {};
+
+    bool operator==(const Palette&) const = default;
+};
+
 // One laser frame at 8-bit working resolution. Points are numbered from 1; element 0 is
 // never used. Entries above PointCount keep what an earlier, longer frame left there.
 struct FrameStore {
@@ -17,10 +34,18 @@ struct FrameStore {
     Points<int16_t> PointY {};
     Points<uint8_t> PointZ {};  // 0 for a point of a 2D section
     Points<uint8_t> PointStatus {};
-    Points<uint8_t> PointColor {};
+    Points<uint8_t> PointColor {};  // the palette index of an indexed frame, else 0
+    // The colour of each point: as read in a true-colour frame, looked up in FramePalette in
+    // an indexed one (black without a palette, or beyond its colours).
+    Points<uint8_t> PointRed {};
+    Points<uint8_t> PointGreen {};
+    Points<uint8_t> PointBlue {};
     Points<int16_t> ScreenX {};
     Points<int16_t> ScreenY {};
     int16_t PointCount = 0;
+    bool TrueColour = false;  // the frame came from a format 4 or 5 section
+    // For an indexed frame, the palette in effect when its points were read.
+    Palette FramePalette {};
 };
 
 }  // namespace orbivane

@@ -20,6 +20,20 @@ inline constexpr size_t kFrameNumber = 26;
 inline constexpr size_t kFrameTotal = 28;
 inline constexpr size_t kProjector = 30;
 
+// The section kinds by format code (header byte kFormatCode).
+inline constexpr uint8_t kIndexed3D = 0;
+inline constexpr uint8_t kIndexed2D = 1;
+inline constexpr uint8_t kPalette = 2;
+inline constexpr uint8_t kTrueColour3D = 4;
+inline constexpr uint8_t kTrueColour2D = 5;
+
+// Frames are the image sections; every other code but kPalette is one the tool cannot read.
+constexpr bool IsImage(uint8_t formatCode)
+{
+    return formatCode == kIndexed3D || formatCode == kIndexed2D || formatCode == kTrueColour3D ||
+        formatCode == kTrueColour2D;
+}
+
 // A point record: of each coordinate, only the high byte is read and written.
 struct Record {
     size_t size;
@@ -28,15 +42,35 @@ struct Record {
     size_t z;  // meaningful only where hasZ
     bool hasZ;
     size_t status;
-    size_t color;
+    bool trueColour;
+    size_t color;  // the palette index, where !trueColour
+    size_t blue;  // the three colour bytes, where trueColour
+    size_t green;
+    size_t red;
 };
 
-inline constexpr Record k3D {8, 0, 2, 4, true, 6, 7};  // format code 0
-inline constexpr Record k2D {6, 0, 2, 0, false, 4, 5};  // format code 1
+inline constexpr Record k3D {8, 0, 2, 4, true, 6, false, 7, 0, 0, 0};
+inline constexpr Record k2D {6, 0, 2, 0, false, 4, false, 5, 0, 0, 0};
+inline constexpr Record k3DTrueColour {10, 0, 2, 4, true, 6, true, 0, 7, 8, 9};
+inline constexpr Record k2DTrueColour {8, 0, 2, 0, false, 4, true, 0, 5, 6, 7};
 
-inline constexpr const Record& RecordOf(uint8_t formatCode)
+// The record of an image section's format code.
+constexpr const Record& RecordOf(uint8_t formatCode)
 {
-    return formatCode == 0 ? k3D : k2D;
+    switch (formatCode) {
+    case kIndexed3D:
+        return k3D;
+    case kIndexed2D:
+        return k2D;
+    case kTrueColour3D:
+        return k3DTrueColour;
+    default:
+        return k2DTrueColour;
+    }
 }
+
+// A palette entry: red, green, blue.
+inline constexpr size_t kPaletteEntrySize = 3;
+inline constexpr int32_t kMaxPaletteColours = 256;
 
 }  // namespace orbivane::layout

@@ -1,6 +1,7 @@
 #include "ilda/section_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "ilda/numbers.h"
@@ -9,10 +10,15 @@ namespace orbivane {
 
 namespace {
 
-int16_t ReadNumber16(InputFile& input, int64_t position)
+uint16_t ReadUnsigned16(InputFile& input, int64_t position)
 {
     const uint8_t* bytes = input.PeekAt(position, 2);
-    return Checked16(bytes[0] * 256 + bytes[1]);
+    return static_cast<uint16_t>(bytes[0] * 256 + bytes[1]);
+}
+
+int16_t ReadNumber16(InputFile& input, int64_t position)
+{
+    return Checked16(ReadUnsigned16(input, position));
 }
 
 // The byte position of a header field of the section at position.
@@ -21,21 +27,81 @@ int64_t FieldAt(int64_t position, size_t offset)
     return position + static_cast<int64_t>(offset);
 }
 
+int64_t RecordsAt(int64_t position)
+{
+    return position + static_cast<int64_t>(layout::kHeaderSize);
+}
+
+int32_t ReadFrameTotal(InputFile& input, int64_t position)
+{
+    int32_t total = 0;
+    try {
+        total = ReadNumber16(input, FieldAt(position, layout::kFrameTotal));
+    } catch (const Overflow&) {
+        throw Overflow("its frame total is 32768 or more");
+    }
+    return total == 0 ? 1 : total;
+}
+
+// The section that frame `frame` comes after, for a message.
+std::string After(int32_t frame)
+{
+    return frame <= 1 ? "before frame 1" : "after frame " + std::to_string(frame - 1);
+}
+
+// Where the palette section at position ends; throws BadSection for too many colours and
+// EndsEarly when the file does not hold all of them.
+int64_t PaletteEnd(InputFile& input, int64_t position, int32_t frame, uint16_t& count)
+{
+    count = ReadUnsigned16(input, FieldAt(position, layout::kPointCount));
+    if (count > layout::kMaxPaletteColours)
+        throw BadSection("the palette " + After(frame) + " has " + std::to_string(count) +
+            " colours, more than the 256 a palette can hold");
+    const int64_t end = RecordsAt(position) + static_cast<int64_t>(layout::kPaletteEntrySize) * count;
+    if (count > 0)
+        input.PeekAt(end - 1, 1);
+    return end;
+}
+
 }  // namespace
+
+bool StartsWithSignature(InputFile& input)
+{
+    try {
+        return std::memcmp(input.PeekAt(FieldAt(1, layout::kSignature), 4), "ILDA", 4) == 0;
+    } catch (const EndsEarly&) {
+        return false;
+    }
+}
 
 InputHeader ReadFirstHeader(InputFile& input)
 {
     InputHeader header;
     header.formatCode = input.ByteAt(FieldAt(1, layout::kFormatCode));
-    if (header.formatCode >= 2)
+    if (layout::IsImage(header.formatCode)) {
+        header.frameTotal = ReadFrameTotal(input, 1);
         return header;
-    try {
-        header.frameTotal = ReadNumber16(input, FieldAt(1, layout::kFrameTotal));
-    } catch (const Overflow&) {
-        throw Overflow("its frame total is 32768 or more");
     }
-    if (header.frameTotal == 0)
-        header.frameTotal = 1;
+    header.imageData = false;
+    if (header.formatCode != layout::kPalette)
+        return header;
+    // Only a frame with points after the palettes makes the file image data; anything that
+    // goes wrong on the way leaves it a colour table.
+    int64_t position = 1;
+    try {
+        uint8_t code = header.formatCode;
+        while (code == layout::kPalette) {
+            uint16_t count = 0;
+            position = PaletteEnd(input, position, 1, count);
+            code = input.ByteAt(FieldAt(position, layout::kFormatCode));
+        }
+        if (!layout::IsImage(code) || ReadUnsigned16(input, FieldAt(position, layout::kPointCount)) == 0)
+            return header;
+    } catch (const RunTimeFailure&) {
+        return header;
+    }
+    header.imageData = true;
+    header.frameTotal = ReadFrameTotal(input, position);
     return header;
 }
 
@@ -59,25 +125,62 @@ void ThrowEndsInFrame(int32_t frame, int32_t frameTotal)
         std::to_string(frameTotal) + " frames its first header announces");
 }
 
-int64_t SkipSection(InputFile& input, int32_t frame, const InputHeader& header, int64_t position,
-    SkippedPoints& skipped)
+uint8_t ReadSectionCode(InputFile& input, int64_t position, int32_t frame)
 {
-    const auto size = static_cast<int64_t>(layout::RecordOf(header.formatCode).size);
-    const int64_t records = position + static_cast<int64_t>(layout::kHeaderSize);
+    const uint8_t code = input.ByteAt(FieldAt(position, layout::kFormatCode));
+    if (!layout::IsImage(code) && code != layout::kPalette)
+        throw BadSection("the section " + After(frame) + " has format code " +
+            std::to_string(code) + "; only ILDA formats 0, 1, 2, 4 and 5 can be read");
+    return code;
+}
+
+bool ReadPalette(InputFile& input, int32_t frame, SectionWalk& walk)
+{
+    uint16_t count = 0;
+    const int64_t end = PaletteEnd(input, walk.position, frame, count);
+    if (count > 0) {
+        const uint8_t* bytes =
+            input.PeekAt(RecordsAt(walk.position), layout::kPaletteEntrySize * count);
+        walk.palette = Palette {};
+        walk.palette.count = static_cast<int16_t>(count);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* entry = bytes + layout::kPaletteEntrySize * i;
+            walk.palette.colours[i] = {entry[0], entry[1], entry[2]};
+        }
+    }
+    walk.position = end;
+    return count > 0;
+}
+
+void detail::LookUpColours(FrameStore& store, int first, int last)
+{
+    for (int j = first; j <= last; ++j) {
+        const Rgb& colour = store.FramePalette.colours[store.PointColor[j]];
+        store.PointRed[j] = colour.red;
+        store.PointGreen[j] = colour.green;
+        store.PointBlue[j] = colour.blue;
+    }
+}
+
+void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t formatCode,
+    SectionWalk& walk, SkippedPoints& skipped)
+{
+    const auto size = static_cast<int64_t>(layout::RecordOf(formatCode).size);
+    const int64_t records = RecordsAt(walk.position);
     int16_t count = 0;
     try {
-        count = ReadPointCount(input, position, frame);
+        count = ReadPointCount(input, walk.position, frame);
         const int32_t reached = std::min<int32_t>(count, kMaxPoints + 1);
         if (reached > 0)
             input.PeekAt(records + (reached - 1) * size, static_cast<size_t>(size));
     } catch (const EndsEarly&) {
-        ThrowEndsInFrame(frame, header.frameTotal);
+        ThrowEndsInFrame(frame, frameTotal);
     }
     if (count > kMaxPoints)
         ThrowTooManyPoints(frame);
     if (count > 0)
-        skipped = {frame, records, count};
-    return records + count * size;
+        skipped = {frame, formatCode, records, count, walk.palette};
+    walk.position = records + count * size;
 }
 
 }  // namespace orbivane

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "ilda/codec.h"
 #include "ilda/errors.h"
@@ -15,11 +16,20 @@
 namespace orbivane {
 
 struct InputHeader {
-    uint8_t formatCode = 0;  // 0 (3D records) or 1 (2D records)
+    uint8_t formatCode = 0;  // of the first section
+    // Whether the walk can read the file: its first section is a frame, or leading palettes
+    // are followed by a frame with points.
+    bool imageData = true;
     int32_t frameTotal = 1;  // 1 to 32767; a total of 0 in the file counts as 1
 };
 
-// The format code of the first header and, for image data (codes 0 and 1), its frame total.
+// Whether the file begins with the signature "ILDA". It is never required, but a file
+// without it is most likely no ILDA file at all, which is worth telling with a failure.
+bool StartsWithSignature(InputFile& input);
+
+// The format code of the first header and, when the file is image data, the frame total of
+// its first frame. Leading palettes are passed over to the first frame; the file is image
+// data only if that frame has points and every palette before it can be read.
 // Throws EndsEarly, and Overflow for a total of 32768 or more.
 InputHeader ReadFirstHeader(InputFile& input);
 
@@ -30,6 +40,34 @@ int16_t ReadPointCount(InputFile& input, int64_t position, int32_t frame);
 
 // The reason for a read past the end of the input, told in terms of the walk.
 [[noreturn]] void ThrowEndsInFrame(int32_t frame, int32_t frameTotal);
+
+// Where a walk over the sections stands: the next section, and the palette in effect there.
+struct SectionWalk {
+    int64_t position = 1;
+    Palette palette;
+};
+
+// The format code of the section at position, met on the way to frame `frame`: a frame's or
+// a palette's. Throws BadSection for any other, naming the frame it follows.
+uint8_t ReadSectionCode(InputFile& input, int64_t position, int32_t frame);
+
+// Reads the palette section at walk.position on the way to frame `frame` and moves the walk
+// behind it. A palette with colours becomes the one in effect, and true is returned; one
+// without changes nothing. Throws BadSection for more than 256 colours.
+bool ReadPalette(InputFile& input, int32_t frame, SectionWalk& walk);
+
+// Passes the palette sections ahead of frame `frame`, onPalette(palette) for each that takes
+// effect, and returns the frame's format code.
+template <typename OnPalette>
+uint8_t PassPalettes(InputFile& input, int32_t frame, SectionWalk& walk, OnPalette&& onPalette)
+{
+    uint8_t code = 0;
+    while ((code = ReadSectionCode(input, walk.position, frame)) == layout::kPalette) {
+        if (ReadPalette(input, frame, walk))
+            onPalette(std::as_const(walk.palette));
+    }
+    return code;
+}
 
 namespace detail {
 
@@ -46,8 +84,15 @@ void StoreRecords(const uint8_t* __restrict records, FrameStore& store, int firs
         const uint8_t y = ConvertValue(record[kRecord.y]);
         const uint8_t z = kRecord.hasZ ? ConvertValue(record[kRecord.z]) : 0;
         const uint8_t status = record[kRecord.status];
-        const uint8_t color = record[kRecord.color];
+        // An indexed frame's colours are looked up afterwards, and only with a palette.
+        const uint8_t color = kRecord.trueColour ? 0 : record[kRecord.color];
+        const uint8_t red = kRecord.trueColour ? record[kRecord.red] : 0;
+        const uint8_t green = kRecord.trueColour ? record[kRecord.green] : 0;
+        const uint8_t blue = kRecord.trueColour ? record[kRecord.blue] : 0;
         store.PointColor[j] = color;
+        store.PointRed[j] = red;
+        store.PointGreen[j] = green;
+        store.PointBlue[j] = blue;
         store.PointX[j] = x;
         store.PointY[j] = y;
         store.PointZ[j] = z;
@@ -56,16 +101,26 @@ void StoreRecords(const uint8_t* __restrict records, FrameStore& store, int firs
     }
 }
 
+// The colours of points first to last of an indexed frame, from its palette.
+void LookUpColours(FrameStore& store, int first, int last);
+
 }  // namespace detail
 
-// The count records of section `frame` from `position` on, into the frame store; returns
-// the position behind them. Whole records come straight from the input's buffer. On a
-// failure the points stored so far stay, and PointCount counts them.
+// The count records of section `frame`, of the given format code, from `position` on, into
+// the frame store; returns the position behind them. Whole records come straight from the
+// input's buffer. With points, the frame's kind and, for an indexed frame, palette are kept
+// with them. On a failure the points stored so far stay, and PointCount counts them.
 template <typename AfterPoint>
 int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t formatCode,
-    int64_t position, int16_t count, AfterPoint&& afterPoint)
+    const Palette& palette, int64_t position, int16_t count, AfterPoint&& afterPoint)
 {
-    const size_t size = layout::RecordOf(formatCode).size;
+    const layout::Record& record = layout::RecordOf(formatCode);
+    const size_t size = record.size;
+    if (count > 0) {
+        store.TrueColour = record.trueColour;
+        store.FramePalette = record.trueColour ? Palette {} : palette;
+    }
+    const bool lookUp = !record.trueColour && palette.count > 0;
     int32_t j = 1;
     while (j <= count) {
         const InputFile::Run run = input.RunAt(position, size);
@@ -73,10 +128,22 @@ int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
             ThrowTooManyPoints(frame);
         const int32_t inRun = static_cast<int32_t>(run.size / size);
         const int32_t last = std::min({static_cast<int32_t>(count), j + inRun - 1, kMaxPoints});
-        if (formatCode == 0)
+        switch (formatCode) {
+        case layout::kIndexed3D:
             detail::StoreRecords<layout::k3D>(run.data, store, j, last, afterPoint);
-        else
+            break;
+        case layout::kIndexed2D:
             detail::StoreRecords<layout::k2D>(run.data, store, j, last, afterPoint);
+            break;
+        case layout::kTrueColour3D:
+            detail::StoreRecords<layout::k3DTrueColour>(run.data, store, j, last, afterPoint);
+            break;
+        default:
+            detail::StoreRecords<layout::k2DTrueColour>(run.data, store, j, last, afterPoint);
+            break;
+        }
+        if (lookUp)
+            detail::LookUpColours(store, j, last);
         position += static_cast<int64_t>(size) * (last - j + 1);
         j = last + 1;
         store.PointCount = static_cast<int16_t>(last);
@@ -84,31 +151,35 @@ int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
     return position;
 }
 
-// Reads section `frame` that begins at `position` into the frame store and returns where
-// the next section begins. atStart runs once the point count is known, afterPoint(j) after
-// point j is stored. A section without points leaves the store as it was.
+// Reads frame `frame`, a section of the given format code at walk.position, into the frame
+// store with the walk's palette, moves the walk behind it and returns its point count.
+// atStart runs once the point count is known, afterPoint(j) after point j is stored. A
+// section without points leaves the store as it was.
 template <typename AtStart, typename AfterPoint>
-int64_t ReadSection(InputFile& input, FrameStore& store, int32_t frame, uint8_t formatCode,
-    int64_t position, AtStart&& atStart, AfterPoint&& afterPoint)
+int16_t ReadSection(InputFile& input, FrameStore& store, int32_t frame, uint8_t formatCode,
+    SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint)
 {
-    const int16_t count = ReadPointCount(input, position, frame);
+    const int16_t count = ReadPointCount(input, walk.position, frame);
     atStart();
-    return ReadRecords(input, store, frame, formatCode,
-        position + static_cast<int64_t>(layout::kHeaderSize), count, afterPoint);
+    walk.position = ReadRecords(input, store, frame, formatCode, walk.palette,
+        walk.position + static_cast<int64_t>(layout::kHeaderSize), count, afterPoint);
+    return count;
 }
 
 // Where a section that was passed over without storing its points kept them.
 struct SkippedPoints {
     int32_t frame = 0;  // 0: none of the sections passed over has points
+    uint8_t formatCode = 0;
     int64_t records = 0;  // position of its first record
     int16_t count = 0;
+    Palette palette;  // in effect for it
 };
 
-// Passes over section `frame` at `position` reading only its header and its last record,
-// and fails where reading all of it would: at a point count of 32768 or more, at the
-// first point that the file does not hold, or at point 32001. Returns where the next
-// section begins.
-int64_t SkipSection(InputFile& input, int32_t frame, const InputHeader& header, int64_t position,
-    SkippedPoints& skipped);
+// Passes over frame `frame`, a section of the given format code at walk.position, reading
+// only its header and its last record, and fails where reading all of it would: at a point
+// count of 32768 or more, at the first point that the file does not hold, or at point
+// 32001. Moves the walk behind it.
+void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t formatCode,
+    SectionWalk& walk, SkippedPoints& skipped);
 
 }  // namespace orbivane

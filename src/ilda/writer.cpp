@@ -1,6 +1,7 @@
 #include "ilda/writer.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "ilda/codec.h"
 #include "ilda/layout.h"
@@ -11,7 +12,6 @@ namespace orbivane {
 namespace {
 
 constexpr uint8_t kBlanked = 64;
-constexpr size_t kRecordSize = layout::k3D.size;
 
 void PutZeros(OutputFile& output, int count)
 {
@@ -34,6 +34,7 @@ inline uint8_t SavedHighByte(int16_t value)
 // The records of points first to last, each clamped into the square; a clamped point is
 // blanked. Written without a branch, as whether a point is clamped is rarely predictable,
 // and in 16 bits, so that the compiler can write several records at once.
+template <const layout::Record& kRecord>
 void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int last)
 {
     constexpr int16_t kLowest = 1;
@@ -46,7 +47,6 @@ void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int
         const uint8_t clamped = (insideX != x) | (insideY != y);
         store.ScreenX[p] = insideX;
         store.ScreenY[p] = insideY;
-        constexpr layout::Record kRecord = layout::k3D;
         uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
         const uint8_t status = store.PointStatus[p];
         // Low bytes and Z are 0: the picture is written flat, at 8-bit resolution.
@@ -57,38 +57,87 @@ void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int
         record[kRecord.z] = 0;
         record[kRecord.z + 1] = 0;
         record[kRecord.status] = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
-        record[kRecord.color] = store.PointColor[p];
+        if constexpr (kRecord.trueColour) {
+            record[kRecord.blue] = store.PointBlue[p];
+            record[kRecord.green] = store.PointGreen[p];
+            record[kRecord.red] = store.PointRed[p];
+        } else {
+            record[kRecord.color] = store.PointColor[p];
+        }
     }
+}
+
+void WriteRecordsOf(
+    uint8_t formatCode, uint8_t* __restrict records, FrameStore& store, int first, int last)
+{
+    if (formatCode == layout::kTrueColour3D)
+        WriteRecords<layout::k3DTrueColour>(records, store, first, last);
+    else
+        WriteRecords<layout::k3D>(records, store, first, last);
+}
+
+size_t RecordSizeOf(uint8_t formatCode)
+{
+    return layout::RecordOf(formatCode).size;
+}
+
+void WriteHeader(OutputFile& output, uint8_t formatCode, int32_t count, int32_t number,
+    int32_t total)
+{
+    output.PutText("ILDA");
+    PutZeros(output, 3);  // reserved
+    output.Put(formatCode);
+    output.PutText("        ");
+    output.PutText("Orbivane");
+    Put16(output, count);
+    Put16(output, number);
+    Put16(output, total);
+    PutZeros(output, 2);  // projector, reserved
 }
 
 }  // namespace
 
-void WriteFrameHeader(
-    OutputFile& output, int16_t pointCount, int32_t frameIndex, int32_t frameTotal)
+uint8_t OutputFormatOf(const FrameStore& store)
 {
-    output.PutText("ILDA");
-    PutZeros(output, 4);  // reserved, then format code 0
-    output.PutText("        ");
-    output.PutText("Orbivane");
-    Put16(output, pointCount);
-    Put16(output, frameIndex - 1);
-    Put16(output, frameTotal);
-    PutZeros(output, 2);  // projector, reserved
+    return store.TrueColour ? layout::kTrueColour3D : layout::kIndexed3D;
 }
 
-void WritePoint(OutputFile& output, FrameStore& store, int32_t p)
+void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount,
+    int32_t frameIndex, int32_t frameTotal)
+{
+    assert(formatCode == layout::kIndexed3D || formatCode == layout::kTrueColour3D);
+    WriteHeader(output, formatCode, pointCount, frameIndex - 1, frameTotal);
+}
+
+void WritePoint(OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p)
 {
     CheckPointIndex(p);
-    WriteRecords(output.Reserve(kRecordSize), store, p, p);
+    WriteRecordsOf(formatCode, output.Reserve(RecordSizeOf(formatCode)), store, p, p);
 }
 
 void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
     int32_t frameIndex, int32_t frameTotal)
 {
     CheckPointIndex(pointCount);
-    WriteFrameHeader(output, pointCount, frameIndex, frameTotal);
-    WriteRecords(
-        output.Reserve(kRecordSize * static_cast<size_t>(pointCount)), store, 1, pointCount);
+    const uint8_t formatCode = OutputFormatOf(store);
+    WriteFrameHeader(output, formatCode, pointCount, frameIndex, frameTotal);
+    WriteRecordsOf(formatCode,
+        output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount)), store, 1,
+        pointCount);
+}
+
+void WritePaletteSection(OutputFile& output, const Palette& palette)
+{
+    assert(palette.count >= 0 && palette.count <= layout::kMaxPaletteColours);
+    WriteHeader(output, layout::kPalette, palette.count, 0, 0);
+    const auto count = static_cast<size_t>(palette.count);
+    uint8_t* bytes = output.Reserve(layout::kPaletteEntrySize * count);
+    for (size_t i = 0; i < count; ++i) {
+        const Rgb& colour = palette.colours[i];
+        bytes[layout::kPaletteEntrySize * i] = colour.red;
+        bytes[layout::kPaletteEntrySize * i + 1] = colour.green;
+        bytes[layout::kPaletteEntrySize * i + 2] = colour.blue;
+    }
 }
 
 void WriteEndSection(OutputFile& output)

@@ -7,17 +7,28 @@
 
 namespace orbivane {
 
-// The 32-byte header of a format 0 section, company "Orbivane", frame number index - 1.
-void WriteFrameHeader(
-    OutputFile& output, int16_t pointCount, int32_t frameIndex, int32_t frameTotal);
+// The format code of the section that writes the frame in the store: an indexed frame is
+// written as format 0, a true-colour one as format 4.
+uint8_t OutputFormatOf(const FrameStore& store);
 
-// Clamps ScreenX[p] and ScreenY[p] into 1..254 in place and writes the 8-byte record of
-// point p; a clamped point is written with status 64 alone.
-void WritePoint(OutputFile& output, FrameStore& store, int32_t p);
+// The 32-byte header of a frame section of format code 0 or 4, company "Orbivane", frame
+// number index - 1.
+void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount,
+    int32_t frameIndex, int32_t frameTotal);
 
-// A whole frame: its header and the records of points 1 to pointCount.
+// Clamps ScreenX[p] and ScreenY[p] into 1..254 in place and writes the record of point p in
+// the layout of format code 0 (8 bytes) or 4 (10 bytes, with the point's red, green and
+// blue); a clamped point is written with status 64 alone.
+void WritePoint(OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p);
+
+// A whole frame in the format of OutputFormatOf: its header and the records of points 1 to
+// pointCount.
 void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
     int32_t frameIndex, int32_t frameTotal);
+
+// A palette section of the palette's colours, company "Orbivane", palette number 0. It is no
+// frame: it counts towards no frame number and no total.
+void WritePaletteSection(OutputFile& output, const Palette& palette);
 
 // The 32-byte section that ends every output file.
 void WriteEndSection(OutputFile& output);

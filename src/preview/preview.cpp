@@ -40,10 +40,10 @@ void PreviewSequence(ToolState& state)
     InputClosing closing(state);
     const int32_t total = header->frameTotal;
     float angle = 0.0f;
-    int64_t position = 1;
+    SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
-        position = ReadFrameOfWalk(
-            state, i, *header, position,
+        ReadFrameOfWalk(
+            state, i, *header, walk,
             [&] {
                 if (i == total)
                     state.window.ClearPreview();

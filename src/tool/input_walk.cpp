@@ -6,20 +6,21 @@ namespace {
 
 constexpr char kRefusalTitle[] = "Uuuuups!";
 
-bool RefuseFormat(ToolState& state, uint8_t formatCode)
+bool Refuse(ToolState& state, const InputHeader& header)
 {
-    if (formatCode < 2)
+    if (header.imageData)
         return false;
-    if (formatCode == 2)
-        state.window.ShowMessage("Das scheint eine ILDA Farbtabelle zu sein!", kRefusalTitle);
-    else if (formatCode == 3)
+    const std::string note = InputNote(state);
+    if (header.formatCode == layout::kPalette)
+        state.window.ShowMessage(note + "Das scheint eine ILDA Farbtabelle zu sein!", kRefusalTitle);
+    else if (header.formatCode == 3)
         state.window.ShowMessage(
-            "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!", kRefusalTitle);
+            note + "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!", kRefusalTitle);
     else
-        state.window.ShowMessage("\"" + state.settings.InputPath +
-                "\" cannot be opened: only ILDA formats 0 and 1 can be "
+        state.window.ShowMessage(note + "\"" + state.settings.InputPath +
+                "\" cannot be opened: only ILDA formats 0, 1, 2, 4 and 5 can be "
                 "opened, and its first section has format code " +
-                std::to_string(formatCode) + ".",
+                std::to_string(header.formatCode) + ".",
             kToolTitle);
     return true;
 }
@@ -28,19 +29,28 @@ bool RefuseFormat(ToolState& state, uint8_t formatCode)
 
 std::optional<InputHeader> OpenInputFile(ToolState& state)
 {
+    state.inputLooksLikeIlda = true;
     InputFile& input = state.files.OpenInput(FileTable::kInput, state.settings.InputPath);
     InputClosing closingOnRefusal(state);
     state.window.PumpEvents();
+    state.inputLooksLikeIlda = StartsWithSignature(input);
     InputHeader header;
     try {
         header = ReadFirstHeader(input);
     } catch (const EndsEarly&) {
         throw EndsEarly("it is too short for an ILDA header");
     }
-    if (RefuseFormat(state, header.formatCode))
+    if (Refuse(state, header))
         return std::nullopt;
     closingOnRefusal.Release();
     return header;
+}
+
+std::string InputNote(const ToolState& state)
+{
+    return state.inputLooksLikeIlda
+        ? ""
+        : "The file does not look like an ILDA file: it does not begin with \"ILDA\". ";
 }
 
 void EnterFrame(ToolState& state, int32_t frame)

@@ -12,10 +12,14 @@
 
 namespace orbivane {
 
-// Opens InputPath as input file number 1 and checks its first header. A file whose first
-// section is not image data is refused with a message and closed again: nothing is
-// returned. On a failure (CannotOpen, EndsEarly, Overflow of the total) the file is closed.
+// Opens InputPath as input file number 1 and checks its first header. A file that is not
+// image data is refused with a message and closed again: nothing is returned. On a failure
+// (CannotOpen, EndsEarly, Overflow of the total) the file is closed.
 std::optional<InputHeader> OpenInputFile(ToolState& state);
+
+// What every refusal or failure message about the input begins with: a word when the file
+// does not begin with "ILDA", else nothing.
+std::string InputNote(const ToolState& state);
 
 // Closes input file number 1 when a walk ends, however it ends.
 class InputClosing {
@@ -39,26 +43,26 @@ private:
 // Shows the frame counter at `frame` and pumps events: the step of a walk before each frame.
 void EnterFrame(ToolState& state, int32_t frame);
 
-// Reads section `frame` that begins at `position` into the frame store and returns where
-// the next section begins, after the frame counter and one event pump. atStart and
-// afterPoint are those of ReadSection.
-template <typename AtStart, typename AfterPoint>
-int64_t ReadNextFrame(ToolState& state, int32_t frame, uint8_t formatCode, int64_t position,
-    AtStart&& atStart, AfterPoint&& afterPoint)
+// Takes no notice of a palette.
+struct IgnorePalette {
+    void operator()(const Palette&) const { }
+};
+
+// Reads frame `frame` of a walk over the whole file into the frame store, after the frame
+// counter and one event pump: passes the palettes before it, onPalette(palette) for each
+// that takes effect, then reads the frame as ReadSection does, with atStart and afterPoint.
+// Moves the walk behind the frame and returns its point count. A read past the end is told
+// as the file ending in that frame.
+template <typename AtStart, typename AfterPoint, typename OnPalette = IgnorePalette>
+int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
+    SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint,
+    OnPalette&& onPalette = OnPalette {})
 {
     EnterFrame(state, frame);
-    return ReadSection(state.files.Input(FileTable::kInput), state.store, frame, formatCode,
-        position, atStart, afterPoint);
-}
-
-// ReadNextFrame for one frame of a walk over the whole file: a read past the end is told
-// as the file ending in that frame.
-template <typename AtStart, typename AfterPoint>
-int64_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
-    int64_t position, AtStart&& atStart, AfterPoint&& afterPoint)
-{
+    InputFile& input = state.files.Input(FileTable::kInput);
     try {
-        return ReadNextFrame(state, frame, header.formatCode, position, atStart, afterPoint);
+        const uint8_t code = PassPalettes(input, frame, walk, onPalette);
+        return ReadSection(input, state.store, frame, code, walk, atStart, afterPoint);
     } catch (const EndsEarly&) {
         ThrowEndsInFrame(frame, header.frameTotal);
     }

@@ -29,6 +29,8 @@ public:
     Settings settings;
     FrameStore store;
     FileTable files;
+    // Whether the input last opened begins with "ILDA"; failures of one that does not say so.
+    bool inputLooksLikeIlda = true;
     int16_t PreviewRunning = 0;
     PreviewPhase previewPhase = PreviewPhase::Idle;
 

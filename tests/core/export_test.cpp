@@ -17,6 +17,7 @@ using testing::Shown;
 using Bytes = std::vector<uint8_t>;
 
 struct Section {
+    int formatCode;
     int pointCount;
     int frameNumber;
     int frameTotal;
@@ -38,11 +39,14 @@ std::vector<Section> Sections(const Bytes& file)
         Section section;
         section.header.assign(
             file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + 32));
+        section.formatCode = file[at + 7];
         section.pointCount = Number16(file, at + 24);
         section.frameNumber = Number16(file, at + 26);
         section.frameTotal = Number16(file, at + 28);
         at += 32;
-        const size_t end = at + 8 * static_cast<size_t>(section.pointCount);
+        const size_t recordSize =
+            section.formatCode == 2 ? 3 : (section.formatCode == 4 ? 10 : 8);
+        const size_t end = at + recordSize * static_cast<size_t>(section.pointCount);
         section.records.assign(file.begin() + static_cast<long>(at),
             file.begin() + static_cast<long>(std::min(end, file.size())));
         at = end;
@@ -66,7 +70,12 @@ Bytes RecordsAt(const FrameStore& loaded, float angle, uint8_t direction)
         const uint8_t status = inside ? store->PointStatus[j] : 64;
         records.insert(records.end(),
             {ConvertValueSave(x), 0, ConvertValueSave(static_cast<int16_t>(255 - y)), 0, 0, 0,
-                status, store->PointColor[j]});
+                status});
+        if (store->TrueColour)
+            records.insert(
+                records.end(), {store->PointBlue[j], store->PointGreen[j], store->PointRed[j]});
+        else
+            records.push_back(store->PointColor[j]);
     }
     return records;
 }
@@ -376,7 +385,7 @@ TEST_F(SequenceExport, ARefusedInputShowsItsMessageAndNoDialog)
 {
     LoadFrames(2, 3);
     for (const auto& [code, text] : {std::pair {2, "Das scheint eine ILDA Farbtabelle zu sein!"},
-             std::pair {4, "only ILDA formats 0 and 1"}}) {
+             std::pair {6, "only ILDA formats 0, 1, 2, 4 and 5"}}) {
         SCOPED_TRACE(code);
         window.messages.clear();
         IldaBytes bytes;
@@ -448,6 +457,209 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SequenceExportFailure,
             },
             "ends in frame 2, before the 3 frames", true}),
     [](const ::testing::TestParamInfo<ChangedInput>& row) { return std::string(row.param.name); });
+
+// Sections of every kind, and palettes, through both exports.
+class KindsExport : public SequenceExport {
+protected:
+    // The store after loading bytes on their own.
+    std::unique_ptr<FrameStore> Loaded(const IldaBytes& bytes)
+    {
+        testing::ScriptedWindow other;
+        ToolState single(other);
+        other.openAnswers.push_back(Write("single.ild", bytes));
+        EXPECT_TRUE(OpenCommand(single));
+        std::filesystem::remove(PathOf("single.ild"));
+        return std::make_unique<FrameStore>(single.store);
+    }
+
+    std::vector<Section> SavedAs(uint8_t source)
+    {
+        state->settings.SourceMode = source;
+        return Saved();
+    }
+};
+
+Bytes Ascii(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// A palette section as the tool writes it, followed by its colours.
+Bytes PaletteSection(const Bytes& colours)
+{
+    const auto count = static_cast<uint8_t>(colours.size() / 3);
+    Bytes bytes = Ascii("ILDA");
+    bytes.insert(bytes.end(), {0, 0, 0, 2});
+    for (const char* text : {"        ", "Orbivane"})
+        bytes.insert(bytes.end(), text, text + 8);
+    bytes.insert(bytes.end(), {0, count, 0, 0, 0, 0, 0, 0});
+    bytes.insert(bytes.end(), colours.begin(), colours.end());
+    return bytes;
+}
+
+Bytes Whole(const Section& section)
+{
+    Bytes bytes = section.header;
+    bytes.insert(bytes.end(), section.records.begin(), section.records.end());
+    return bytes;
+}
+
+IldaBytes TrueColourFrame(uint8_t formatCode, uint16_t number, uint16_t total, uint8_t seed)
+{
+    IldaBytes bytes;
+    bytes.Header(formatCode, 5, number, total);
+    for (uint8_t j = 0; j < 5; ++j) {
+        const auto x = static_cast<uint8_t>(seed + 47 * j);
+        const auto y = static_cast<uint8_t>(seed * 5 + 29 * j);
+        const auto status = static_cast<uint8_t>(j == 2 ? 64 : 0);
+        if (formatCode == 4)
+            bytes.Point3DTrueColour(x, y, static_cast<uint8_t>(seed + 90 * j), status,
+                static_cast<uint8_t>(j + 1), static_cast<uint8_t>(j + 101),
+                static_cast<uint8_t>(j + 201));
+        else
+            bytes.Point2DTrueColour(x, y, status, static_cast<uint8_t>(j + 11),
+                static_cast<uint8_t>(j + 111), static_cast<uint8_t>(j + 211));
+    }
+    return bytes;
+}
+
+TEST_F(KindsExport, EachFrameIsWrittenInTheKindItWasReadIn)
+{
+    IldaBytes bytes = TrueColourFrame(4, 0, 4, 3);
+    FrameOf(bytes, 4, 1, 4, 20);
+    bytes.Append(TrueColourFrame(5, 2, 4, 40));
+    bytes.Header(1, 2, 3, 4).Point2D(0x30, 0x40, 0, 9).Point2D(0xD0, 0xE0, 0, 8);
+    ASSERT_TRUE(Load("mixed.ild", bytes.EndSection()));
+    const auto sections = SavedAs(kSequence);
+    ASSERT_EQ(sections.size(), 5u);
+    const std::vector<std::unique_ptr<FrameStore>> inputs = [&] {
+        std::vector<std::unique_ptr<FrameStore>> stores;
+        stores.push_back(Loaded(TrueColourFrame(4, 0, 1, 3)));
+        IldaBytes second;
+        stores.push_back(Loaded(FrameOf(second, 4, 0, 1, 20)));
+        stores.push_back(Loaded(TrueColourFrame(5, 0, 1, 40)));
+        stores.push_back(
+            Loaded(IldaBytes().Header(1, 2, 0, 1).Point2D(0x30, 0x40, 0, 9).Point2D(0xD0, 0xE0, 0, 8)));
+        return stores;
+    }();
+    const std::vector<int> codes {4, 0, 4, 0};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sections[i].formatCode, codes[i]);
+        EXPECT_EQ(sections[i].frameNumber, i);
+        EXPECT_EQ(sections[i].frameTotal, 4);
+        EXPECT_EQ(sections[i].records,
+            RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight));
+    }
+    // The colours as read: blue, green, red of the format-5 frame's third point.
+    EXPECT_EQ(Bytes(sections[2].records.begin() + 27, sections[2].records.begin() + 30),
+        (Bytes {13, 113, 213}));
+    EXPECT_EQ(sections[4].header, kEndSection);
+
+    const auto last = SavedAs(kLastFrame);
+    ASSERT_EQ(last.size(), 201u);
+    EXPECT_EQ(last[0].formatCode, 0);
+}
+
+TEST_F(KindsExport, PalettesGoWhereTheyStoodAndBeforeTheLastFrameOfItsPalette)
+{
+    IldaBytes bytes;
+    FrameOf(bytes, 3, 0, 4, 1).Palette({{10, 11, 12}, {13, 14, 15}});
+    FrameOf(bytes, 2, 1, 4, 2).Palette(0);
+    bytes.Header(1, 2, 2, 4).Point2D(0x30, 0x40, 0, 1).Point2D(0x50, 0x60, 64, 5);
+    bytes.Palette({{99, 98, 97}});
+    ASSERT_TRUE(Load("palettes.ild", bytes.EndSection()));
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2", "3", "4"}));
+    // The last section has no points: the store keeps frame 3 and the palette it was read with.
+    EXPECT_EQ(state->store.PointCount, 2);
+    EXPECT_EQ(state->store.FramePalette.count, 2);
+    EXPECT_EQ(state->store.PointRed[1], 13);
+    EXPECT_EQ(state->store.PointBlue[2], 0);  // beyond the palette's colours
+
+    const Bytes first = PaletteSection({10, 11, 12, 13, 14, 15});
+    const auto sequence = SavedAs(kSequence);
+    ASSERT_EQ(sequence.size(), 7u);
+    EXPECT_EQ(Whole(sequence[1]), first);
+    EXPECT_EQ(Whole(sequence[4]), PaletteSection({99, 98, 97}));
+    for (const auto& [at, number] : {std::pair {0, 0}, {2, 1}, {3, 2}, {5, 3}}) {
+        EXPECT_EQ(sequence[at].formatCode, 0) << at;
+        EXPECT_EQ(sequence[at].frameNumber, number) << at;
+        EXPECT_EQ(sequence[at].frameTotal, 4) << at;
+    }
+    EXPECT_EQ(sequence[5].pointCount, 2);
+
+    state->settings.FrameCount = 10;
+    const auto last = SavedAs(kLastFrame);
+    ASSERT_EQ(last.size(), 12u);
+    EXPECT_EQ(Whole(last[0]), first);
+    EXPECT_EQ(last[1].frameNumber, 0);
+    EXPECT_EQ(last[10].frameNumber, 9);
+    EXPECT_EQ(last[10].frameTotal, 10);
+}
+
+TEST_F(KindsExport, LeadingPalettesAreWrittenFirstAndTheTotalIsTheFirstFrames)
+{
+    IldaBytes bytes;
+    bytes.Header(2, 1, 0, 9).Bytes({1, 2, 3}).Palette({{4, 5, 6}, {7, 8, 9}});
+    FrameOf(bytes, 2, 0, 2, 5);
+    FrameOf(bytes, 3, 1, 2, 6);
+    ASSERT_TRUE(Load("leading.ild", bytes.EndSection()));
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2"}));
+    EXPECT_EQ(state->store.FramePalette.colours[1], (Rgb {7, 8, 9}));
+
+    const auto sequence = SavedAs(kSequence);
+    ASSERT_EQ(sequence.size(), 5u);
+    EXPECT_EQ(Whole(sequence[0]), PaletteSection({1, 2, 3}));
+    EXPECT_EQ(Whole(sequence[1]), PaletteSection({4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(sequence[2].frameNumber, 0);
+    EXPECT_EQ(sequence[3].frameTotal, 2);
+
+    const auto last = SavedAs(kLastFrame);
+    EXPECT_EQ(Whole(last[0]), PaletteSection({4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(last[1].formatCode, 0);
+}
+
+TEST_F(KindsExport, AFormatFiveTotalThatCountsTheEndSectionRepeatsTheLastFrame)
+{
+    IldaBytes bytes = TrueColourFrame(5, 0, 3, 7);
+    bytes.Append(TrueColourFrame(5, 1, 3, 70));
+    ASSERT_TRUE(Load("five.ild", bytes.Header(5, 0, 2, 3)));
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2", "3"}));
+    EXPECT_TRUE(state->store.TrueColour);
+    const auto secondFrame = Loaded(TrueColourFrame(5, 0, 1, 70));
+    EXPECT_EQ(state->store.PointX, secondFrame->PointX);
+
+    const auto sequence = SavedAs(kSequence);
+    ASSERT_EQ(sequence.size(), 4u);
+    EXPECT_EQ(sequence[2].formatCode, 4);
+    EXPECT_EQ(sequence[2].records, RecordsAt(*secondFrame, -360.0f, kRight));
+
+    state->settings.FrameCount = 10;
+    const auto last = SavedAs(kLastFrame);
+    ASSERT_EQ(last.size(), 11u);  // no palette for a true-colour frame
+    EXPECT_EQ(last[0].formatCode, 4);
+    EXPECT_EQ(last[0].records, RecordsAt(*secondFrame, -36.0f, kRight));
+}
+
+TEST_F(KindsExport, AnUnknownSectionOrAMissingSignatureFailsWithAMessageAndLeavesNoFile)
+{
+    LoadFrames(2, 3);
+    IldaBytes later;
+    FrameOf(later, 3, 0, 2, 1).Palette(2).Header(3, 1, 0, 0).Bytes({0, 1, 2, 3});
+    IldaBytes unsigned_;
+    unsigned_.Text("ILDX").Bytes({0, 0, 0, 0}).Text("name    company ");
+    unsigned_.Bytes({0, 1, 0, 0, 0, 2, 0, 0}).Point3D(1, 1, 1);
+    for (const auto& [bytes, reason] :
+        {std::pair {later, "the section after frame 1 has format code 3"},
+            std::pair {unsigned_,
+                "The file does not look like an ILDA file: it does not begin with \"ILDA\". "
+                "Cannot save"}}) {
+        window.messages.clear();
+        Write("input.ild", bytes);
+        EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
+        ExpectFailedWith(reason, {"input.ild"});
+    }
+}
 
 }  // namespace
 }  // namespace orbivane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "commands/load.h"
 #include "support/tool_fixture.h"
@@ -94,22 +95,6 @@ TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
     EXPECT_EQ(state->store.PointX[1], 254);
 }
 
-TEST_F(Reader, FormatOneIsReadWithSixByteRecordsThroughoutAndZZero)
-{
-    IldaBytes bytes;
-    bytes.Header(1, 1, 0, 2).Point2D(0x7F, 0x80, 3, 9);
-    bytes.Header(0, 2, 1, 2).Point2D(0x01, 0xFF, 0, 4).Point2D(0x00, 0x00, 64, 5);
-    bytes.EndSection();
-    ASSERT_TRUE(Load("flat.ild", bytes));
-    EXPECT_EQ(state->store.PointCount, 2);
-    EXPECT_EQ(state->store.PointX[1], 128);
-    EXPECT_EQ(state->store.PointY[1], 128);
-    EXPECT_EQ(state->store.PointZ[1], 0);
-    EXPECT_EQ(state->store.PointZ[2], 0);
-    EXPECT_EQ(state->store.PointStatus[2], 64);
-    EXPECT_EQ(state->store.PointColor[2], 5);
-}
-
 TEST_F(Reader, SectionsBeyondTheTotalStayUnread)
 {
     IldaBytes bytes;
@@ -150,11 +135,12 @@ TEST_F(Reader, AShorterFrameLeavesTheLongerFramesTailInTheStore)
     state->settings.InputPath = Write("tail.ild", bytes);
     const auto header = OpenInputFile(*state);
     ASSERT_TRUE(header);
-    const int64_t second = ReadFrameOfWalk(
-        *state, 1, *header, 1, [] {}, [](int32_t) {});
-    EXPECT_EQ(second, 1 + 32 + 9 * 8);
+    SectionWalk walk;
     ReadFrameOfWalk(
-        *state, 2, *header, second, [] {}, [](int32_t) {});
+        *state, 1, *header, walk, [] {}, [](int32_t) {});
+    EXPECT_EQ(walk.position, 1 + 32 + 9 * 8);
+    ReadFrameOfWalk(
+        *state, 2, *header, walk, [] {}, [](int32_t) {});
     EXPECT_EQ(state->store.PointCount, 5);
     EXPECT_EQ(state->store.PointX[5], 105);
     EXPECT_EQ(state->store.PointX[6], 6);
@@ -167,8 +153,9 @@ TEST_F(Reader, StopsAtPoint32001AfterStoring32000)
     state->settings.InputPath = Write("huge.ild", IldaBytes().OverfullSection(0x7FFF, 0, 1));
     const auto header = OpenInputFile(*state);
     ASSERT_TRUE(header);
+    SectionWalk walk;
     EXPECT_THROW(ReadFrameOfWalk(
-                     *state, 1, *header, 1, [] {}, [](int32_t) {}),
+                     *state, 1, *header, walk, [] {}, [](int32_t) {}),
         IndexOutOfRange);
     EXPECT_EQ(state->store.PointCount, 32000);
     EXPECT_EQ(state->store.PointX[31999], ConvertValue(31999 % 256));
@@ -279,9 +266,38 @@ IldaBytes TooShortForAHeader()
     return IldaBytes().Text("ILD");
 }
 
-IldaBytes FormatFour()
+IldaBytes FormatSix()
 {
-    return IldaBytes().Header(4, 1, 0, 1).Point3D(1, 1, 1);
+    return IldaBytes().Header(6, 1, 0, 1).Point3D(1, 1, 1);
+}
+
+IldaBytes PaletteOf257Colours()
+{
+    IldaBytes bytes;
+    bytes.Header(0, 1, 0, 2).Point3D(1, 1, 1).Palette(257);
+    return bytes.Header(0, 1, 1, 2).Point3D(2, 2, 2);
+}
+
+IldaBytes CodeThreeLater()
+{
+    IldaBytes bytes;
+    bytes.Header(0, 1, 0, 3).Point3D(1, 1, 1).Header(1, 1, 1, 3).Point2D(2, 2);
+    bytes.Header(3, 1, 0, 0).Bytes({0, 1, 2, 3});
+    return bytes.Header(0, 1, 2, 3).Point3D(3, 3, 3);
+}
+
+IldaBytes CodeSixLater()
+{
+    IldaBytes bytes;
+    bytes.Header(5, 1, 0, 2).Point2DTrueColour(1, 1, 0, 7, 8, 9).Palette(2);
+    return bytes.Header(6, 1, 1, 2).Point3D(2, 2, 2);
+}
+
+IldaBytes PaletteCutShort()
+{
+    IldaBytes bytes;
+    bytes.Header(0, 1, 0, 2).Point3D(1, 1, 1).Header(2, 4, 0, 0);
+    return bytes.Bytes({1, 2, 3, 4, 5, 6});
 }
 
 class FailedLoadTable : public FailedLoad, public ::testing::WithParamInterface<BadFile> { };
@@ -308,7 +324,12 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
         BadFile {"short", EndsEarly(), "ends in frame 2, before the 3 frames"},
         BadFile {"header_cut", HeaderCutEarlier(), "ends in frame 2, before the 3 frames"},
         BadFile {"tiny", TooShortForAHeader(), "too short"},
-        BadFile {"four", FormatFour(), "only ILDA formats 0 and 1"}),
+        BadFile {"six", FormatSix(), "only ILDA formats 0, 1, 2, 4 and 5"},
+        BadFile {"palette_257", PaletteOf257Colours(),
+            "the palette after frame 1 has 257 colours, more than the 256"},
+        BadFile {"code_3_later", CodeThreeLater(), "the section after frame 2 has format code 3"},
+        BadFile {"code_6_later", CodeSixLater(), "the section after frame 1 has format code 6"},
+        BadFile {"palette_cut", PaletteCutShort(), "ends in frame 2, before the 2 frames"}),
     [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
 
 TEST_F(FailedLoad, APathThatNamesNoFileCannotBeOpenedAndIsNotCreated)
@@ -339,12 +360,31 @@ TEST_F(FailedLoad, ACancelledDialogChangesNothing)
 
 TEST_F(FailedLoad, ColourTablesAreRefusedWithTheirMessagesAndTheFileIsClosed)
 {
-    for (const auto& [code, prompt] : {std::pair {2, "Das scheint eine ILDA Farbtabelle zu sein!"},
-             std::pair {3, "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"}}) {
-        SCOPED_TRACE(code);
+    const char* palettes = "Das scheint eine ILDA Farbtabelle zu sein!";
+    IldaBytes two;
+    two.Palette(3).Palette(2);
+    IldaBytes beforeEnd;
+    beforeEnd.Palette(3).EndSection();
+    IldaBytes oversized;
+    oversized.Palette(257).Header(0, 1, 0, 1).Point3D(1, 1, 1);
+    IldaBytes damaged;
+    damaged.Palette(2).Palette(5);
+    damaged.Bytes({1, 2, 3});
+    IldaBytes beforeCodeThree;
+    beforeCodeThree.Palette(1).Header(3, 1, 0, 1).Bytes({0, 1, 2, 3});
+    IldaBytes truecolourTable;
+    truecolourTable.Header(3, 1, 0, 1).Bytes({0, 1, 2, 3});
+    const std::vector<std::tuple<const char*, IldaBytes, const char*>> rows {
+        {"one palette", IldaBytes().Palette(1), palettes},
+        {"palettes alone", two, palettes},
+        {"palette and end section", beforeEnd, palettes},
+        {"oversized palette before a frame", oversized, palettes},
+        {"damaged palette", damaged, palettes},
+        {"palette before code 3", beforeCodeThree, palettes},
+        {"code 3", truecolourTable, "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"}};
+    for (const auto& [name, bytes, prompt] : rows) {
+        SCOPED_TRACE(name);
         window.messages.clear();
-        IldaBytes bytes;
-        bytes.Header(static_cast<uint8_t>(code), 1, 0, 1).Bytes({1, 2, 3});
         EXPECT_FALSE(Load("colours.ild", bytes));
         ASSERT_EQ(window.messages.size(), 1u);
         EXPECT_EQ(window.messages[0].prompt, prompt);
@@ -352,6 +392,34 @@ TEST_F(FailedLoad, ColourTablesAreRefusedWithTheirMessagesAndTheFileIsClosed)
         ExpectUnchanged();
     }
     EXPECT_TRUE(Open(goodPath));
+}
+
+TEST_F(FailedLoad, AFileWithoutTheSignatureIsToldFirstThatItDoesNotLookLikeIlda)
+{
+    const std::string note = "The file does not look like an ILDA file: it does not begin with "
+                             "\"ILDA\". ";
+    IldaBytes text;
+    text.Text("Hello, this is a plain text file that someone named .ild\n");
+    IldaBytes cut;
+    cut.Text("ilda").Bytes({0, 0, 0, 0}).Text("name    company ").Bytes({0, 5, 0, 0, 0, 1, 0, 0});
+    cut.Point3D(1, 1, 1);
+    IldaBytes palette;
+    palette.Text("XXXX").Bytes({0, 0, 0, 2}).Text("name    company ").Bytes({0, 0, 0, 0, 0, 0, 0, 0});
+    const std::vector<std::tuple<const char*, IldaBytes, const char*>> rows {
+        {"text", text, "its first section has format code 116"},
+        {"cut short", cut, "Cannot load"},
+        {"palette", palette, "Das scheint eine ILDA Farbtabelle zu sein!"},
+        {"too short", IldaBytes().Text("IL"), "too short for an ILDA header"}};
+    for (const auto& [name, bytes, reason] : rows) {
+        SCOPED_TRACE(name);
+        window.messages.clear();
+        EXPECT_FALSE(Load("not-ilda.ild", bytes));
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_EQ(window.messages[0].prompt.rfind(note, 0), 0u) << window.messages[0].prompt;
+        EXPECT_NE(window.messages[0].prompt.find(reason), std::string::npos)
+            << window.messages[0].prompt;
+        ExpectUnchanged();
+    }
 }
 
 TEST_F(FailedLoad, ACutFileFailsCleanlyAtEveryLength)
@@ -400,6 +468,99 @@ TEST_F(Reader, AFailedFirstLoadLeavesFileNotSelectedAndPreviewAndSaveDisabled)
     EXPECT_FALSE(window.IsEnabled(Control::cmdPreview));
     EXPECT_FALSE(window.IsEnabled(Control::cmdSave));
     EXPECT_TRUE(window.IsEnabled(Control::cmdOpen));
+}
+
+// The point that each section kind stores, read from records whose every byte differs.
+struct StoredPoint {
+    int16_t x, y;
+    uint8_t z, status, color, red, green, blue;
+};
+
+struct LayoutCase {
+    const char* name;
+    IldaBytes bytes;
+    bool trueColour;
+    StoredPoint point;  // point 2 of the frame
+    int16_t paletteCount;
+};
+
+void PrintTo(const LayoutCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Each file: one frame of two points; point 1 fills its record with other values, so that a
+// wrong record size shows in point 2.
+IldaBytes OneFrame(uint8_t formatCode)
+{
+    return IldaBytes().Header(formatCode, 2, 0, 1);
+}
+
+class SectionLayouts : public Reader, public ::testing::WithParamInterface<LayoutCase> { };
+
+TEST_P(SectionLayouts, EveryByteOfARecordIsStoredFromItsPlace)
+{
+    const LayoutCase& row = GetParam();
+    ASSERT_TRUE(Load("layout.ild", row.bytes));
+    const FrameStore& store = state->store;
+    EXPECT_EQ(store.PointCount, 2);
+    EXPECT_EQ(store.TrueColour, row.trueColour);
+    EXPECT_EQ(store.PointX[2], row.point.x);
+    EXPECT_EQ(store.PointY[2], row.point.y);
+    EXPECT_EQ(store.PointZ[2], row.point.z);
+    EXPECT_EQ(store.PointStatus[2], row.point.status);
+    EXPECT_EQ(store.PointColor[2], row.point.color);
+    EXPECT_EQ(store.PointRed[2], row.point.red);
+    EXPECT_EQ(store.PointGreen[2], row.point.green);
+    EXPECT_EQ(store.PointBlue[2], row.point.blue);
+    EXPECT_EQ(store.FramePalette.count, row.paletteCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SectionLayouts,
+    ::testing::Values(
+        LayoutCase {"format_0",
+            OneFrame(0).Point3D(0x7F, 0x7F, 0x7F, 0xFF, 0xEE).Point3D(0x10, 0x20, 0x30, 0x81, 0x42),
+            false, {143, 159, 175, 0x81, 0x42, 0, 0, 0}, 0},
+        LayoutCase {"format_1",
+            OneFrame(1).Point2D(0x7F, 0x7F, 0xFF, 0xEE).Point2D(0x90, 0xA0, 0x81, 0x42), false,
+            {17, 33, 0, 0x81, 0x42, 0, 0, 0}, 0},
+        LayoutCase {"format_4",
+            OneFrame(4)
+                .Point3DTrueColour(0x7F, 0x7F, 0x7F, 0xFF, 0xEE, 0xEE, 0xEE)
+                .Point3DTrueColour(0x10, 0x20, 0x30, 0x81, 0x0B, 0x0C, 0x0D),
+            true, {143, 159, 175, 0x81, 0, 0x0D, 0x0C, 0x0B}, 0},
+        LayoutCase {"format_5",
+            OneFrame(5)
+                .Point2DTrueColour(0x7F, 0x7F, 0xFF, 0xEE, 0xEE, 0xEE)
+                .Point2DTrueColour(0x90, 0xA0, 0x81, 0x0B, 0x0C, 0x0D),
+            true, {17, 33, 0, 0x81, 0, 0x0D, 0x0C, 0x0B}, 0},
+        // A palette colours the indexed frame after it: index 1 is its second colour.
+        LayoutCase {"format_2",
+            IldaBytes()
+                .Palette({{1, 2, 3}, {0x0D, 0x0C, 0x0B}, {4, 5, 6}})
+                .Header(0, 2, 0, 1)
+                .Point3D(0x7F, 0x7F, 0x7F, 0xFF, 2)
+                .Point3D(0x10, 0x20, 0x30, 0x81, 1),
+            false, {143, 159, 175, 0x81, 1, 0x0D, 0x0C, 0x0B}, 3}),
+    [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Reader, AFileOfMixedCodesReadsEachFrameByItsOwnAndDrawsFromTheFrameBefore)
+{
+    IldaBytes bytes;
+    bytes.Header(1, 1, 0, 4).Point2D(0x11, 0x12, 0, 3);
+    bytes.Header(0, 1, 1, 4).Point3D(0x21, 0x22, 0x23, 0, 4);
+    bytes.Header(5, 2, 2, 4).Point2DTrueColour(0x31, 0x32, 0, 1, 2, 3);
+    bytes.Point2DTrueColour(0x40, 0x50, 0, 4, 5, 6);
+    bytes.Header(4, 2, 3, 4).Point3DTrueColour(0xC0, 0xD0, 0x10, 0, 7, 8, 9);
+    bytes.Point3DTrueColour(0xE0, 0xF0, 0x20, 128, 10, 11, 12);
+    ASSERT_TRUE(Load("mixed.ild", bytes.EndSection()));
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2", "3", "4"}));
+    EXPECT_TRUE(state->store.TrueColour);
+    EXPECT_EQ(state->store.PointZ[2], 0x20 + 127);
+    EXPECT_EQ(state->store.PointRed[2], 12);
+    EXPECT_EQ(state->store.PointBlue[2], 10);
+    // From frame 3's last point (191, 207), then in frame 4 (65, 81) and (97, 113).
+    EXPECT_EQ(window.picture, (std::vector<Line> {{193, 50, 67, 176}, {67, 176, 99, 144}}));
 }
 
 }  // namespace

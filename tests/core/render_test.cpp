@@ -102,20 +102,43 @@ protected:
         return Write("in.ild", bytes.EndSection());
     }
 
+    // True-colour frames of both kinds, indexed ones, and palettes before and between them.
+    std::string ColouredInput()
+    {
+        IldaBytes bytes;
+        bytes.Palette({{1, 2, 3}, {4, 5, 6}});
+        bytes.Header(5, 3, 0, 4).Point2DTrueColour(0x10, 0xF0, 0, 1, 2, 3);
+        bytes.Point2DTrueColour(0x90, 0x20, 64, 4, 5, 6).Point2DTrueColour(0x70, 0x70, 0, 7, 8, 9);
+        bytes.Header(0, 2, 1, 4).Point3D(0x20, 0x30, 0x40, 0, 1).Point3D(0xA0, 0xB0, 0xC0, 0, 0);
+        bytes.Palette({{9, 8, 7}});
+        bytes.Header(4, 2, 2, 4).Point3DTrueColour(0x00, 0x7F, 0x80, 0, 10, 11, 12);
+        bytes.Point3DTrueColour(0xFF, 0x01, 0x40, 128, 13, 14, 15);
+        bytes.Header(1, 2, 3, 4).Point2D(0x40, 0xC0, 0, 0).Point2D(0xC0, 0x40, 0, 1);
+        return Write("coloured.ild", bytes.EndSection());
+    }
+
     std::string errors;
 };
 
 TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
 {
-    const std::string input = Input();
-    for (const std::vector<std::string>& options :
-        {std::vector<std::string> {"--direction", "left", "--frames", "30", "--revolutions", "2"},
-            std::vector<std::string> {
-                "--direction", "down", "--source", "sequence", "--revolutions", "3"},
-            std::vector<std::string> {"--full-resolution", "--direction", "up", "--frames", "20"},
-            std::vector<std::string> {
-                "--full-resolution", "--source", "sequence", "--direction", "right"}}) {
-        SCOPED_TRACE(options[0] + " " + options[1]);
+    using Options = std::vector<std::string>;
+    const std::string plain = Input();
+    const std::string coloured = ColouredInput();
+    for (const auto& [input, options] :
+        {std::pair {plain, Options {"--direction", "left", "--frames", "30", "--revolutions", "2"}},
+            std::pair {
+                plain, Options {"--direction", "down", "--source", "sequence", "--revolutions", "3"}},
+            std::pair {plain, Options {"--full-resolution", "--direction", "up", "--frames", "20"}},
+            std::pair {plain,
+                Options {"--full-resolution", "--source", "sequence", "--direction", "right"}},
+            std::pair {coloured, Options {"--direction", "up", "--frames", "20"}},
+            std::pair {coloured,
+                Options {"--direction", "left", "--source", "sequence", "--revolutions", "2"}}}) {
+        std::string line = input;
+        for (const std::string& option : options)
+            line += " " + option;
+        SCOPED_TRACE(line);
         std::vector<std::string> arguments = options;
         arguments.insert(arguments.end(), {input, PathOf("batch.ild")});
         ASSERT_EQ(Run(arguments), 0) << errors;
@@ -126,7 +149,11 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
         windowed->settings = ParseRenderOptions(arguments).settings;
         window.saveAnswers.push_back(PathOf("window.ild"));
         ASSERT_EQ(SaveCommand(*windowed), SaveResult::Written);
-        EXPECT_EQ(testing::ReadAll(PathOf("batch.ild")), testing::ReadAll(PathOf("window.ild")));
+        const auto batch = testing::ReadAll(PathOf("batch.ild"));
+        EXPECT_EQ(batch, testing::ReadAll(PathOf("window.ild")));
+        // Both exports of the coloured input begin with a palette.
+        ASSERT_GT(batch.size(), 7u);
+        EXPECT_EQ(batch[7], input == coloured ? 2 : 0);
     }
 }
 

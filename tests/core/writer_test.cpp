@@ -25,7 +25,7 @@ protected:
 
     Bytes Header(int16_t count, int32_t index, int32_t total)
     {
-        return Written([&](OutputFile& out) { WriteFrameHeader(out, count, index, total); });
+        return Written([&](OutputFile& out) { WriteFrameHeader(out, 0, count, index, total); });
     }
 
     Bytes Point(int16_t x, int16_t y, uint8_t status, uint8_t color = 5)
@@ -35,7 +35,7 @@ protected:
         store.ScreenY[1] = y;
         store.PointStatus[1] = status;
         store.PointColor[1] = color;
-        return Written([&](OutputFile& out) { WritePoint(out, store, 1); });
+        return Written([&](OutputFile& out) { WritePoint(out, store, 0, 1); });
     }
 };
 
@@ -102,6 +102,43 @@ INSTANTIATE_TEST_SUITE_P(Records, WritePointTable,
         PointCase {"last_point_inside", 254, 100, 128, {127, 0, 0x1C, 0, 0, 0, 128, 5}, 254, 100},
         PointCase {"y_only", 100, 0, 192, {0xE3, 0, 127, 0, 0, 0, 64, 5}, 100, 1}),
     [](const ::testing::TestParamInfo<PointCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Writer, ATrueColourFrameIsWrittenAsFormatFourWithItsColoursBlueGreenRed)
+{
+    FrameStore& store = state->store;
+    store.TrueColour = true;
+    store.PointCount = 2;
+    store.ScreenX[1] = 127;
+    store.ScreenY[1] = 128;
+    store.PointStatus[1] = 128;
+    store.ScreenX[2] = 300;  // clamped and blanked
+    store.ScreenY[2] = 100;
+    store.PointStatus[2] = 0;
+    for (int p : {1, 2}) {
+        store.PointBlue[p] = static_cast<uint8_t>(10 + p);
+        store.PointGreen[p] = static_cast<uint8_t>(20 + p);
+        store.PointRed[p] = static_cast<uint8_t>(30 + p);
+        store.PointColor[p] = 99;  // not written
+    }
+    const Bytes section =
+        Written([&](OutputFile& out) { WriteFrameSection(out, store, 2, 3, 7); });
+    EXPECT_EQ(section,
+        Concat({{0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 4}, Bytes(8, 0x20), Ascii("Orbivane"),
+            {0, 2, 0, 2, 0, 7, 0, 0}, {0xFE, 0, 0xFE, 0, 0, 0, 128, 11, 21, 31},
+            {127, 0, 0x1C, 0, 0, 0, 64, 12, 22, 32}}));
+}
+
+TEST_F(Writer, PaletteSectionBytes)
+{
+    Palette palette;
+    palette.count = 2;
+    palette.colours[0] = {1, 2, 3};
+    palette.colours[1] = {250, 251, 252};
+    palette.colours[2] = {7, 7, 7};  // beyond the count: not written
+    EXPECT_EQ(Written([&](OutputFile& out) { WritePaletteSection(out, palette); }),
+        Concat({{0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 2}, Bytes(8, 0x20), Ascii("Orbivane"),
+            {0, 2, 0, 0, 0, 0, 0, 0}, {1, 2, 3, 250, 251, 252}}));
+}
 
 TEST_F(Writer, EndSectionBytes)
 {

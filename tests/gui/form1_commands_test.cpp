@@ -46,6 +46,21 @@ IldaBytes ThreeFramesToTurn()
     return file.EndSection();
 }
 
+// True-colour frames of both kinds beside indexed ones, with palettes before and between.
+IldaBytes ColouredFrames()
+{
+    IldaBytes file;
+    file.Palette({{1, 2, 3}, {4, 5, 6}});
+    file.Header(5, 2, 0, 3).Point2DTrueColour(0x10, 0xF0, 0, 1, 2, 3);
+    file.Point2DTrueColour(0x90, 0x20, 64, 4, 5, 6);
+    file.Header(0, 2, 1, 3).Point3D(0x20, 0x30, 0x40, 0, 1).Point3D(0xA0, 0xB0, 0xC0, 0, 0);
+    file.Palette({{9, 8, 7}});
+    file.Header(4, 3, 2, 3).Point3DTrueColour(0x00, 0x7F, 0x80, 0, 10, 11, 12);
+    file.Point3DTrueColour(0xFF, 0x01, 0x40, 128, 13, 14, 15);
+    file.Point3DTrueColour(0x40, 0xC0, 0x7F, 0, 16, 17, 18);
+    return file.EndSection();
+}
+
 QStringList RenderArguments(int direction, int source, int frames, int revolutions)
 {
     const QStringList directions {"right", "left", "down", "up"};
@@ -243,10 +258,13 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("frames");
     QTest::addColumn<int>("revolutions");
-    QTest::newRow("last frame, right, defaults") << 0 << 0 << 200 << 1;
-    QTest::newRow("last frame, left, 30 frames, 2 revolutions") << 1 << 0 << 30 << 2;
-    QTest::newRow("sequence, down") << 2 << 1 << 200 << 1;
-    QTest::newRow("sequence, up, 3 revolutions") << 3 << 1 << 200 << 3;
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("last frame, right, defaults") << 0 << 0 << 200 << 1 << false;
+    QTest::newRow("last frame, left, 30 frames, 2 revolutions") << 1 << 0 << 30 << 2 << false;
+    QTest::newRow("sequence, down") << 2 << 1 << 200 << 1 << false;
+    QTest::newRow("sequence, up, 3 revolutions") << 3 << 1 << 200 << 3 << false;
+    QTest::newRow("true colour and palettes, last frame, up") << 3 << 0 << 40 << 1 << true;
+    QTest::newRow("true colour and palettes, sequence, left") << 1 << 1 << 200 << 2 << true;
 }
 
 void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
@@ -255,7 +273,9 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
     QFETCH(int, source);
     QFETCH(int, frames);
     QFETCH(int, revolutions);
-    const QString input = WriteInput("three.ild", ThreeFramesToTurn());
+    QFETCH(bool, coloured);
+    const QString input = coloured ? WriteInput("coloured.ild", ColouredFrames())
+                                   : WriteInput("three.ild", ThreeFramesToTurn());
     Open(input);
     ChooseSettings(direction, source, frames, revolutions);
     const QString saved = folder_.filePath("saved.ild");

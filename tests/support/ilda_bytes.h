@@ -37,6 +37,43 @@ public:
         return Bytes({x, 0x5A, y, 0xA5, status, color});
     }
 
+    // A format 4 record: the colour bytes come blue, green, red.
+    IldaBytes& Point3DTrueColour(
+        uint8_t x, uint8_t y, uint8_t z, uint8_t status, uint8_t blue, uint8_t green, uint8_t red)
+    {
+        return Bytes({x, 0x5A, y, 0xA5, z, 0x33, status, blue, green, red});
+    }
+
+    // A format 5 record.
+    IldaBytes& Point2DTrueColour(
+        uint8_t x, uint8_t y, uint8_t status, uint8_t blue, uint8_t green, uint8_t red)
+    {
+        return Bytes({x, 0x5A, y, 0xA5, status, blue, green, red});
+    }
+
+    struct Colour {
+        uint8_t red, green, blue;
+    };
+
+    // A palette section (format 2) of the given colours, red, green, blue each.
+    IldaBytes& Palette(const std::vector<Colour>& colours)
+    {
+        Header(2, static_cast<uint16_t>(colours.size()), 0, 0);
+        for (const Colour& colour : colours)
+            Bytes({colour.red, colour.green, colour.blue});
+        return *this;
+    }
+
+    // A palette of count colours, each different.
+    IldaBytes& Palette(uint16_t count)
+    {
+        std::vector<Colour> colours;
+        for (uint16_t i = 0; i < count; ++i)
+            colours.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3),
+                static_cast<uint8_t>(255 - i)});
+        return Palette(colours);
+    }
+
     IldaBytes& EndSection() { return Header(0, 0, 0, 0); }
 
     // A format 0 section of 32001 points, one more than a frame may hold, announced with
@@ -52,6 +89,12 @@ public:
     IldaBytes& Bytes(std::initializer_list<uint8_t> bytes)
     {
         data_.insert(data_.end(), bytes);
+        return *this;
+    }
+
+    IldaBytes& Append(const IldaBytes& other)
+    {
+        data_.insert(data_.end(), other.data_.begin(), other.data_.end());
         return *this;
     }
 
