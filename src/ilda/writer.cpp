@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "ilda/codec.h"
 #include "ilda/layout.h"
@@ -31,12 +32,14 @@ inline uint8_t SavedHighByte(int16_t value)
     return static_cast<uint8_t>(value + 127 - 254 * (value > 127));
 }
 
-// The records of points first to last, each clamped into the square; a clamped point is
-// blanked. Written without a branch, as whether a point is clamped is rarely predictable,
-// and in 16 bits, so that the compiler can write several records at once.
-template <const layout::Record& kRecord>
-void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int last)
+// Records of 8 bytes for points first to last, each clamped into the square; a clamped
+// point is blanked. Byte 7 is the palette index, or with kBlue the point's blue, which is
+// where format 4 has it. Written without a branch, as whether a point is clamped is rarely
+// predictable, and in 16 bits, so that the compiler can write several records at once.
+template <bool kBlue>
+void WriteFlatRecords(uint8_t* __restrict records, FrameStore& store, int first, int last)
 {
+    constexpr const layout::Record& kRecord = layout::k3D;
     constexpr int16_t kLowest = 1;
     constexpr int16_t kHighest = 254;
     for (int p = first; p <= last; ++p) {
@@ -57,12 +60,45 @@ void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int
         record[kRecord.z] = 0;
         record[kRecord.z + 1] = 0;
         record[kRecord.status] = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
-        if constexpr (kRecord.trueColour) {
-            record[kRecord.blue] = store.PointBlue[p];
-            record[kRecord.green] = store.PointGreen[p];
-            record[kRecord.red] = store.PointRed[p];
-        } else {
-            record[kRecord.color] = store.PointColor[p];
+        record[kRecord.color] = kBlue ? store.PointBlue[p] : store.PointColor[p];
+    }
+}
+
+template <const layout::Record& kRecord>
+void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int last);
+
+template <>
+void WriteRecords<layout::k3D>(uint8_t* __restrict records, FrameStore& store, int first, int last)
+{
+    WriteFlatRecords<false>(records, store, first, last);
+}
+
+// A 10-byte record is none that the compiler writes several at a time, and byte by byte
+// each costs ten stores. So the first 8 bytes of a run of points are made as format 0 makes
+// its records, green and red as pairs, and then both are copied into place.
+template <>
+void WriteRecords<layout::k3DTrueColour>(
+    uint8_t* __restrict records, FrameStore& store, int first, int last)
+{
+    constexpr const layout::Record& kRecord = layout::k3DTrueColour;
+    static_assert(kRecord.size == 10 && kRecord.status == layout::k3D.status &&
+        kRecord.blue == layout::k3D.color && kRecord.green == 8 && kRecord.red == 9);
+    constexpr int kRun = 512;
+    constexpr size_t kHead = layout::k3D.size;
+    alignas(16) uint8_t heads[kRun * kHead];
+    alignas(16) uint8_t tails[kRun * 2];
+    for (int start = first; start <= last; start += kRun) {
+        const int end = std::min(last, start + kRun - 1);
+        const auto count = static_cast<size_t>(end - start + 1);
+        WriteFlatRecords<true>(heads, store, start, end);
+        for (size_t i = 0; i < count; ++i) {
+            tails[2 * i] = store.PointGreen[static_cast<size_t>(start) + i];
+            tails[2 * i + 1] = store.PointRed[static_cast<size_t>(start) + i];
+        }
+        uint8_t* out = records + kRecord.size * static_cast<size_t>(start - first);
+        for (size_t i = 0; i < count; ++i) {
+            std::memcpy(out + kRecord.size * i, heads + kHead * i, kHead);
+            std::memcpy(out + kRecord.size * i + kHead, tails + 2 * i, 2);
         }
     }
 }
