@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ilda/writer.h"
@@ -126,6 +127,43 @@ TEST_F(Writer, ATrueColourFrameIsWrittenAsFormatFourWithItsColoursBlueGreenRed)
         Concat({{0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 4}, Bytes(8, 0x20), Ascii("Orbivane"),
             {0, 2, 0, 2, 0, 7, 0, 0}, {0xFE, 0, 0xFE, 0, 0, 0, 128, 11, 21, 31},
             {127, 0, 0x1C, 0, 0, 0, 64, 12, 22, 32}}));
+}
+
+// Long enough that the records are made in several pieces: each record must still be the
+// one of its own point, clamped and coloured as a single point is.
+TEST_F(Writer, EveryRecordOfALongTrueColourFrameIsItsOwnPoints)
+{
+    FrameStore& store = state->store;
+    store.TrueColour = true;
+    constexpr int kCount = 1300;
+    store.PointCount = kCount;
+    for (int p = 1; p <= kCount; ++p) {
+        store.ScreenX[p] = static_cast<int16_t>((p * 37) % 300 - 20);
+        store.ScreenY[p] = static_cast<int16_t>((p * 53) % 280 - 10);
+        store.PointStatus[p] = static_cast<uint8_t>(p * 7);
+        store.PointBlue[p] = static_cast<uint8_t>(p);
+        store.PointGreen[p] = static_cast<uint8_t>(p >> 3);
+        store.PointRed[p] = static_cast<uint8_t>(255 - p);
+    }
+    FrameStore before = store;
+    const Bytes section =
+        Written([&](OutputFile& out) { WriteFrameSection(out, store, kCount, 1, 1); });
+    ASSERT_EQ(section.size(), 32u + 10u * kCount);
+    const auto highByte = [](int value) {
+        return static_cast<uint8_t>(value <= 127 ? value + 127 : value - 127);
+    };
+    for (int p = 1; p <= kCount; ++p) {
+        const int x = std::clamp<int>(before.ScreenX[p], 1, 254);
+        const int y = std::clamp<int>(before.ScreenY[p], 1, 254);
+        const bool clamped = x != before.ScreenX[p] || y != before.ScreenY[p];
+        const Bytes expected {highByte(x), 0, highByte(255 - y), 0, 0, 0,
+            clamped ? uint8_t {64} : before.PointStatus[p], before.PointBlue[p],
+            before.PointGreen[p], before.PointRed[p]};
+        const auto record = section.begin() + 32 + 10 * (p - 1);
+        ASSERT_EQ(Bytes(record, record + 10), expected) << "point " << p;
+        EXPECT_EQ(store.ScreenX[p], x) << "point " << p;
+        EXPECT_EQ(store.ScreenY[p], y) << "point " << p;
+    }
 }
 
 TEST_F(Writer, PaletteSectionBytes)
