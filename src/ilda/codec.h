@@ -21,4 +21,10 @@ constexpr uint8_t ConvertValueSave(int16_t offsetValue)
     return CheckedByte(offsetValue <= 127 ? offsetValue + 127 : offsetValue - 127);
 }
 
+// A whole two-byte coordinate as it lies in a record, high byte first, signed.
+constexpr int16_t Signed16(const uint8_t* bytes)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>((bytes[0] << 8) | bytes[1]));
+}
+
 }  // namespace orbivane
