@@ -76,6 +76,37 @@ void WriteRecordsOf(
         WriteRecords<layout::k3D>(records, store, first, last);
 }
 
+inline void Put16At(uint8_t* bytes, int16_t value)
+{
+    const auto bits = static_cast<uint16_t>(value);
+    bytes[0] = static_cast<uint8_t>(bits >> 8);
+    bytes[1] = static_cast<uint8_t>(bits & 255);
+}
+
+// The records of points first to last at full resolution, already turned and clamped; as
+// with the 8-bit records, the status is chosen without a branch.
+template <const layout::Record& kRecord>
+void WriteFullRecords(uint8_t* __restrict records, const FrameStore& store,
+    const TurnedFrame& turned, int first, int last)
+{
+    for (int p = first; p <= last; ++p) {
+        uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
+        const uint8_t status = store.PointStatus[p];
+        const uint8_t clamped = turned.clamped[p];
+        Put16At(record + kRecord.x, turned.x[p]);
+        Put16At(record + kRecord.y, turned.y[p]);
+        Put16At(record + kRecord.z, turned.z[p]);
+        record[kRecord.status] = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
+        if constexpr (kRecord.trueColour) {
+            record[kRecord.blue] = store.PointBlue[p];
+            record[kRecord.green] = store.PointGreen[p];
+            record[kRecord.red] = store.PointRed[p];
+        } else {
+            record[kRecord.color] = store.PointColor[p];
+        }
+    }
+}
+
 size_t RecordSizeOf(uint8_t formatCode)
 {
     return layout::RecordOf(formatCode).size;
@@ -124,6 +155,19 @@ void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount
     WriteRecordsOf(formatCode,
         output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount)), store, 1,
         pointCount);
+}
+
+void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const TurnedFrame& turned,
+    int16_t pointCount, int32_t frameIndex, int32_t frameTotal)
+{
+    CheckPointIndex(pointCount);
+    const uint8_t formatCode = OutputFormatOf(store);
+    WriteFrameHeader(output, formatCode, pointCount, frameIndex, frameTotal);
+    uint8_t* records = output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount));
+    if (formatCode == layout::kTrueColour3D)
+        WriteFullRecords<layout::k3DTrueColour>(records, store, turned, 1, pointCount);
+    else
+        WriteFullRecords<layout::k3D>(records, store, turned, 1, pointCount);
 }
 
 void WritePaletteSection(OutputFile& output, const Palette& palette)
