@@ -26,8 +26,8 @@ std::unique_ptr<TurnedFrame> TurnedFrameFor(const Settings& settings)
 
 // The frame in the store turned at full resolution by angle degrees into turned, and written
 // as one section. The 8-bit projection has no part in it.
-void WriteFullFrame(OutputFile& output, const FrameStore& store, TurnedFrame& turned,
-    float angle, uint8_t direction, int32_t frameIndex, int32_t frameTotal)
+void WriteFullFrame(OutputFile& output, const FrameStore& store, TurnedFrame& turned, float angle,
+    uint8_t direction, int32_t frameIndex, int32_t frameTotal)
 {
     const int16_t pointCount = store.PointCount;
     CheckPointIndex(pointCount);
