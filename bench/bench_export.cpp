@@ -8,9 +8,11 @@
 // (c) writing the same 1000 x (32 + 8 x 32000) + 32 bytes plainly through a 1 MiB buffer,
 //     without fsync, as the export writes a new file, and with it, as it replaces one.
 // The batch program is also run with fsync turned off (LD_PRELOAD), to show that a new
-// file does not wait for the disk.
+// file does not wait for the disk, and with --full-resolution, which writes a file of the
+// same size from the 16-bit points turned in 3D.
 // Each is run several times and the best run counts; figures are points per second.
-// Goals: batch >= 0.25 x plain (both without fsync); window within a factor 2 of batch.
+// Goals: batch >= 0.25 x plain (both without fsync), at either resolution; window within a
+// factor 2 of batch.
 //
 // Usage: bench_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -63,13 +65,17 @@ void CheckAndRemove(const std::string& path)
             path + " has " + std::to_string(size) + " bytes, not " + std::to_string(kOutputSize));
 }
 
-double TimeBatch(const std::string& input, const std::string& output, bool sync)
+double TimeBatch(
+    const std::string& input, const std::string& output, bool sync, bool fullResolution = false)
 {
     std::vector<std::string> environment;
     if (!sync)
         environment.push_back("LD_PRELOAD=" ORBIVANE_BENCH_NO_FSYNC);
-    const ChildRun run = RunChild(
-        {ORBIVANE_RENDER, "--frames", std::to_string(kFrames), input, output}, environment);
+    std::vector<std::string> arguments {ORBIVANE_RENDER, "--frames", std::to_string(kFrames)};
+    if (fullResolution)
+        arguments.push_back("--full-resolution");
+    arguments.insert(arguments.end(), {input, output});
+    const ChildRun run = RunChild(arguments, environment);
     if (run.exitCode != 0)
         throw std::runtime_error(
             "orbivane-render failed with exit code " + std::to_string(run.exitCode));
@@ -116,7 +122,7 @@ int Run(const std::string& base)
     std::printf("export of %d frames x %d points = %.0f points, %llu bytes each run\n", kFrames,
         kPoints, kTotalPoints, static_cast<unsigned long long>(kOutputSize));
 
-    Best batch, batchNoSync, plain, plainNoSync, window;
+    Best batch, batchNoSync, batchFull, plain, plainNoSync, window;
     for (int run = 1; run <= kRuns; ++run) {
         double s = TimeBatch(input, output, true);
         PrintRun("batch (orbivane-render)", run, s);
@@ -124,6 +130,9 @@ int Run(const std::string& base)
         s = TimeBatch(input, output, false);
         PrintRun("batch, fsync off", run, s);
         batchNoSync.Take(s);
+        s = TimeBatch(input, output, true, true);
+        PrintRun("batch, full resolution", run, s);
+        batchFull.Take(s);
         s = TimePlain(output, true);
         PrintRun("plain write + fsync", run, s);
         plain.Take(s);
@@ -151,6 +160,7 @@ int Run(const std::string& base)
     std::printf("best, in points per second:\n");
     PrintBest("batch (orbivane-render)", batch);
     PrintBest("batch, fsync off", batchNoSync);
+    PrintBest("batch, full resolution", batchFull);
     PrintBest("plain write + fsync", plain);
     PrintBest("plain write, no fsync", plainNoSync);
 #if ORBIVANE_BENCH_WINDOW
@@ -162,6 +172,9 @@ int Run(const std::string& base)
     const double batchRatio = batch.Rate() / plainNoSync.Rate();
     std::printf("batch/plain ratio: %.2f (goal >= 0.25: %s)\n", batchRatio,
         batchRatio >= 0.25 ? "met" : "MISSED");
+    const double fullRatio = batchFull.Rate() / plainNoSync.Rate();
+    std::printf("full-resolution batch/plain ratio: %.2f (goal >= 0.25: %s)\n", fullRatio,
+        fullRatio >= 0.25 ? "met" : "MISSED");
 #if ORBIVANE_BENCH_WINDOW
     const double windowRatio = window.Rate() / batch.Rate();
     std::printf("window/batch ratio: %.2f (goal >= 0.50: %s)\n", windowRatio,

@@ -1,10 +1,14 @@
 #include "export/export.h"
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ilda/writer.h"
 #include "rotation/angle_step.h"
+#include "rotation/full_turn.h"
+#include "rotation/projection.h"
 #include "tool/draw_view.h"
 #include "tool/input_walk.h"
 #include "tool/progress_text.h"
@@ -13,10 +17,34 @@ namespace orbivane {
 
 namespace {
 
+// Room for the turned points of a full-resolution export, made once for all its frames;
+// none while the setting is off.
+std::unique_ptr<TurnedFrame> TurnedFrameFor(const Settings& settings)
+{
+    return settings.FullResolution ? std::make_unique<TurnedFrame>() : nullptr;
+}
+
+// The frame in the store turned at full resolution by angle degrees into turned, and written
+// as one section. The 8-bit projection has no part in it.
+void WriteFullFrame(OutputFile& output, const FrameStore& store, TurnedFrame& turned, float angle,
+    uint8_t direction, int32_t frameIndex, int32_t frameTotal)
+{
+    const int16_t pointCount = store.PointCount;
+    CheckPointIndex(pointCount);
+    const auto points = [count = static_cast<size_t>(pointCount)](auto& values) {
+        return std::span(values).subspan(1, count);
+    };
+    TurnFullFrame({points(store.FullX), points(store.FullY), points(store.FullZ)},
+        ViewCosines(angle), direction,
+        {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)});
+    WriteFullFrameSection(output, store, turned, pointCount, frameIndex, frameTotal);
+}
+
 void WriteLastFrameRotation(ToolState& state, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
     const int32_t total = state.settings.FrameCount;
+    const std::unique_ptr<TurnedFrame> turned = TurnedFrameFor(state.settings);
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
         WritePaletteSection(output, state.store.FramePalette);
@@ -28,7 +56,10 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         DrawView(state.store, state.window, angle, direction);
-        WriteFrameSection(output, state.store, pointCount, k, total);
+        if (turned)
+            WriteFullFrame(output, state.store, *turned, angle, direction, k, total);
+        else
+            WriteFrameSection(output, state.store, pointCount, k, total);
     }
     WriteEndSection(output);
     state.files.CloseOutput(FileTable::kLastFrameOutput);
@@ -58,6 +89,7 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;
+    const std::unique_ptr<TurnedFrame> turned = TurnedFrameFor(state.settings);
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
@@ -72,7 +104,10 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         state.window.ShowProgress(ProgressText(i, total));
         DrawView(state.store, state.window, angle, direction);
-        WriteFrameSection(output, state.store, state.store.PointCount, i, total);
+        if (turned)
+            WriteFullFrame(output, state.store, *turned, angle, direction, i, total);
+        else
+            WriteFrameSection(output, state.store, state.store.PointCount, i, total);
     }
     WriteEndSection(output);
     state.files.CloseInput(FileTable::kInput);

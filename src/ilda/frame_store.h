@@ -24,8 +24,9 @@ struct Palette {
     bool operator==(const Palette&) const = default;
 };
 
-// One laser frame at 8-bit working resolution. Points are numbered from 1; element 0 is
-// never used. Entries above PointCount keep what an earlier, longer frame left there.
+// One laser frame at 8-bit working resolution, and its coordinates at full resolution beside
+// them. Points are numbered from 1; element 0 is never used. Entries above PointCount keep
+// what an earlier, longer frame left there.
 struct FrameStore {
     template <typename T>
     using Points = std::array<T, kMaxPoints + 1>;
@@ -33,6 +34,10 @@ struct FrameStore {
     Points<int16_t> PointX {};
     Points<int16_t> PointY {};
     Points<uint8_t> PointZ {};  // 0 for a point of a 2D section
+    // The signed 16-bit coordinates as read, all bytes; FullZ is 0 for a 2D section.
+    Points<int16_t> FullX {};
+    Points<int16_t> FullY {};
+    Points<int16_t> FullZ {};
     Points<uint8_t> PointStatus {};
     Points<uint8_t> PointColor {};  // the palette index of an indexed frame, else 0
     // The colour of each point: as read in a true-colour frame, looked up in FramePalette in

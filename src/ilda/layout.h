@@ -34,7 +34,8 @@ constexpr bool IsImage(uint8_t formatCode)
         formatCode == kTrueColour2D;
 }
 
-// A point record: of each coordinate, only the high byte is read and written.
+// A point record. The 8-bit picture reads only the high byte of each coordinate and writes
+// only that; full resolution reads and writes both.
 struct Record {
     size_t size;
     size_t x;

@@ -96,6 +96,9 @@ void StoreRecords(const uint8_t* __restrict records, FrameStore& store, int firs
         store.PointX[j] = x;
         store.PointY[j] = y;
         store.PointZ[j] = z;
+        store.FullX[j] = Signed16(record + kRecord.x);
+        store.FullY[j] = Signed16(record + kRecord.y);
+        store.FullZ[j] = kRecord.hasZ ? Signed16(record + kRecord.z) : int16_t {0};
         store.PointStatus[j] = status;
         afterPoint(j);
     }

@@ -1,6 +1,7 @@
 #include "ilda/writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -112,6 +113,60 @@ void WriteRecordsOf(
         WriteRecords<layout::k3D>(records, store, first, last);
 }
 
+inline void Put16At(uint8_t* bytes, int16_t value)
+{
+    const auto bits = static_cast<uint16_t>(value);
+    bytes[0] = static_cast<uint8_t>(bits >> 8);
+    bytes[1] = static_cast<uint8_t>(bits & 255);
+}
+
+// A 16-bit value with its bytes swapped, in the low bits of a 64-bit word: on a little-endian
+// machine, stored as the high byte first.
+inline uint64_t HighByteFirst(int16_t value)
+{
+    const auto bits = static_cast<uint16_t>(value);
+    return static_cast<uint16_t>((bits << 8) | (bits >> 8));
+}
+
+// The records of points first to last at full resolution, already turned and clamped; as
+// with the 8-bit records, the status is chosen without a branch. On a little-endian machine
+// the first eight bytes of each record are put together in a register and stored at once,
+// which is several times faster than storing byte by byte into records 8 or 10 apart.
+template <const layout::Record& kRecord>
+void WriteFullRecords(uint8_t* __restrict records, const FrameStore& store,
+    const TurnedFrame& turned, int first, int last)
+{
+    static_assert(
+        kRecord.hasZ && kRecord.x == 0 && kRecord.y == 2 && kRecord.z == 4 && kRecord.status == 6);
+    for (int p = first; p <= last; ++p) {
+        uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
+        const uint8_t status = store.PointStatus[p];
+        const auto written =
+            static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -turned.clamped[p]));
+        // The byte behind the status: blue, or the colour index.
+        const uint8_t eighth = kRecord.trueColour ? store.PointBlue[p] : store.PointColor[p];
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t word = HighByteFirst(turned.x[p]) | HighByteFirst(turned.y[p]) << 16 |
+                HighByteFirst(turned.z[p]) << 32 | uint64_t {written} << 48 |
+                uint64_t {eighth} << 56;
+            std::memcpy(record, &word, sizeof word);
+        } else {
+            Put16At(record + kRecord.x, turned.x[p]);
+            Put16At(record + kRecord.y, turned.y[p]);
+            Put16At(record + kRecord.z, turned.z[p]);
+            record[kRecord.status] = written;
+            record[7] = eighth;
+        }
+        if constexpr (kRecord.trueColour) {
+            static_assert(kRecord.blue == 7 && kRecord.green == 8 && kRecord.red == 9);
+            record[kRecord.green] = store.PointGreen[p];
+            record[kRecord.red] = store.PointRed[p];
+        } else {
+            static_assert(kRecord.color == 7);
+        }
+    }
+}
+
 size_t RecordSizeOf(uint8_t formatCode)
 {
     return layout::RecordOf(formatCode).size;
@@ -160,6 +215,19 @@ void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount
     WriteRecordsOf(formatCode,
         output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount)), store, 1,
         pointCount);
+}
+
+void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const TurnedFrame& turned,
+    int16_t pointCount, int32_t frameIndex, int32_t frameTotal)
+{
+    CheckPointIndex(pointCount);
+    const uint8_t formatCode = OutputFormatOf(store);
+    WriteFrameHeader(output, formatCode, pointCount, frameIndex, frameTotal);
+    uint8_t* records = output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount));
+    if (formatCode == layout::kTrueColour3D)
+        WriteFullRecords<layout::k3DTrueColour>(records, store, turned, 1, pointCount);
+    else
+        WriteFullRecords<layout::k3D>(records, store, turned, 1, pointCount);
 }
 
 void WritePaletteSection(OutputFile& output, const Palette& palette)

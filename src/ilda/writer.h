@@ -26,6 +26,22 @@ void WritePoint(OutputFile& output, FrameStore& store, uint8_t formatCode, int32
 void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
     int32_t frameIndex, int32_t frameTotal);
 
+// A frame's points turned at full resolution, numbered from 1 as in the store: the 16-bit
+// coordinates to write, and 1 in clamped where x or y was held at a 16-bit end. Made once
+// per export and filled for each frame.
+struct TurnedFrame {
+    FrameStore::Points<int16_t> x {};
+    FrameStore::Points<int16_t> y {};
+    FrameStore::Points<int16_t> z {};
+    FrameStore::Points<uint8_t> clamped {};
+};
+
+// A whole frame at full resolution, in the format of OutputFormatOf: the header of
+// WriteFrameHeader and the records of points 1 to pointCount, each with the turned X, Y and
+// Z as 16-bit signed numbers, the store's status (64 alone for a clamped point) and colours.
+void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const TurnedFrame& turned,
+    int16_t pointCount, int32_t frameIndex, int32_t frameTotal);
+
 // A palette section of the palette's colours, company "Orbivane", palette number 0. It is no
 // frame: it counts towards no frame number and no total.
 void WritePaletteSection(OutputFile& output, const Palette& palette);

@@ -280,6 +280,110 @@ TEST_F(Export, AFolderThatDoesNotExistCannotBeWritten)
     ExpectFailedWith("cannot be written", {"input.ild"});
 }
 
+// Full resolution. The expected records were worked out apart from the tool: the angles summed
+// in 32-bit floats as the 8-bit export sums them, the turn in 64-bit floating point with
+// K = 0.0174532, rounded half to even, then held at the 16-bit ends.
+struct FullCase {
+    const char* name;
+    IldaBytes input;
+    uint8_t source;
+    uint8_t direction;
+    int16_t frames;
+    uint8_t revolutions;
+    size_t section;  // the output section to compare, palettes counted
+    Bytes records;
+};
+
+void PrintTo(const FullCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FullResolutionExport : public Export, public ::testing::WithParamInterface<FullCase> { };
+
+TEST_P(FullResolutionExport, WritesThe16BitTurnInTheSectionsOfThe8BitOutput)
+{
+    const FullCase& row = GetParam();
+    ASSERT_TRUE(Load("input.ild", row.input));
+    state->settings.SourceMode = row.source;
+    state->settings.Direction = row.direction;
+    state->settings.FrameCount = row.frames;
+    state->settings.Revolutions = row.revolutions;
+    const auto flat = Saved("flat.ild");
+    state->settings.FullResolution = true;
+    const auto full = Saved("full.ild");
+    ASSERT_EQ(full.size(), flat.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(full[i].header, flat[i].header);
+        EXPECT_EQ(full[i].records.size(), flat[i].records.size());
+        if (full[i].formatCode == 2) {
+            EXPECT_EQ(full[i].records, flat[i].records);
+        }
+    }
+    ASSERT_LT(row.section, full.size());
+    EXPECT_EQ(full[row.section].records, row.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FullResolutionExport,
+    ::testing::Values(
+        // At -36 degrees: x held at both ends and blanked, z held at both ends alone.
+        FullCase {"indexed_3d_right_with_palette",
+            IldaBytes()
+                .Palette({{1, 2, 3}})
+                .Header(0, 5, 0, 1)
+                .Full3D(4186, 8357, 12339, 0, {5})
+                .Full3D(32602, 16549, 32563, 8, {6})
+                .Full3D(-32678, -16219, 32563, 128, {7})
+                .Full3D(-32678, 90, -32717, 0, {9})
+                .Full3D(32602, -300, -32717, 0, {10}),
+            kLastFrame, kRight, 10, 1, 1,
+            {0x29, 0x8F, 0x20, 0xA5, 0x1D, 0x62, 0x00, 0x05, 0x7F, 0xFF, 0x40, 0xA5, 0x1C, 0x0D,
+                0x40, 0x06, 0xE3, 0x7F, 0xC0, 0xA5, 0x7F, 0xFF, 0x80, 0x07, 0x80, 0x00, 0x00, 0x5A,
+                0xE3, 0xA3, 0x40, 0x09, 0x1B, 0xE9, 0xFE, 0xD4, 0x80, 0x00, 0x00, 0x0A}},
+        // The first of three frames, at -120 degrees: y held at both ends and blanked, z
+        // held alone; the colours blue, green, red as read.
+        FullCase {"true_colour_3d_sequence_down",
+            IldaBytes()
+                .Header(4, 4, 0, 3)
+                .Full3D(1000, -2000, 3000, 0, {1, 2, 3})
+                .Full3D(7, -32768, 32767, 0, {4, 5, 6})
+                .Full3D(-7, 32767, -32768, 0, {7, 8, 9})
+                .Full3D(300, -32768, -32768, 128, {10, 11, 12})
+                .Header(4, 1, 1, 3)
+                .Full3D(1, 2, 3, 0, {0, 0, 0})
+                .Header(4, 1, 2, 3)
+                .Full3D(4, 5, 6, 0, {0, 0, 0}),
+            kSequence, kDown, 200, 1, 0,
+            {0x03, 0xE8, 0x0E, 0x0E, 0x00, 0xE8, 0x00, 0x01, 0x02, 0x03, 0x00, 0x07, 0x7F, 0xFF,
+                0x2E, 0xDB, 0x40, 0x04, 0x05, 0x06, 0xFF, 0xF9, 0x80, 0x00, 0xD1, 0x27, 0x40, 0x07,
+                0x08, 0x09, 0x01, 0x2C, 0xD1, 0x26, 0x7F, 0xFF, 0x80, 0x0A, 0x0B, 0x0C}},
+        // Frame 3, at 108 degrees: a 2D picture turns about its centre and gains depth.
+        FullCase {"indexed_2d_left",
+            IldaBytes().Header(1, 2, 0, 1).Full2D(20000, -5, 0, {3}).Full2D(-32768, 32767, 64, {4}),
+            kLastFrame, kLeft, 10, 1, 2,
+            {0xE7, 0xDC, 0xFF, 0xFB, 0x4A, 0x4D, 0x00, 0x03, 0x27, 0x8E, 0x7F, 0xFF, 0x86, 0x44,
+                0x40, 0x04}},
+        FullCase {"true_colour_2d_up",
+            IldaBytes()
+                .Header(5, 2, 0, 1)
+                .Full2D(-1, 32767, 0, {21, 22, 23})
+                .Full2D(12345, -32768, 0, {24, 25, 26}),
+            kLastFrame, kUp, 10, 1, 0,
+            {0xFF, 0xFF, 0x67, 0x8D, 0x4B, 0x3C, 0x00, 0x15, 0x16, 0x17, 0x30, 0x39, 0x98, 0x72,
+                0xB4, 0xC4, 0x00, 0x18, 0x19, 0x1A}},
+        // Frame 200 of 370 over three turns: the summed angle -583.784 (not -583.78378...)
+        // shows in the low bytes of x.
+        FullCase {"summed_angle",
+            IldaBytes()
+                .Header(0, 2, 0, 1)
+                .Full3D(30000, 0, -30000, 0, {5})
+                .Full3D(-31000, 5, 29000, 0, {6}),
+            kLastFrame, kRight, 370, 3, 199,
+            {0xFC, 0x7A, 0x00, 0x00, 0x7F, 0xFF, 0x00, 0x05, 0x09, 0x0C, 0x00, 0x05, 0x80, 0x00,
+                0x00, 0x06}}),
+    [](const ::testing::TestParamInfo<FullCase>& row) { return std::string(row.param.name); });
+
 // The sequence export walks the input file again.
 
 class SequenceExport : public Export {

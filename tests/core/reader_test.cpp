@@ -474,6 +474,7 @@ TEST_F(Reader, AFailedFirstLoadLeavesFileNotSelectedAndPreviewAndSaveDisabled)
 struct StoredPoint {
     int16_t x, y;
     uint8_t z, status, color, red, green, blue;
+    int16_t fullX, fullY, fullZ;  // the builders' low bytes are 0x5A, 0xA5 and 0x33
 };
 
 struct LayoutCase {
@@ -513,6 +514,9 @@ TEST_P(SectionLayouts, EveryByteOfARecordIsStoredFromItsPlace)
     EXPECT_EQ(store.PointRed[2], row.point.red);
     EXPECT_EQ(store.PointGreen[2], row.point.green);
     EXPECT_EQ(store.PointBlue[2], row.point.blue);
+    EXPECT_EQ(store.FullX[2], row.point.fullX);
+    EXPECT_EQ(store.FullY[2], row.point.fullY);
+    EXPECT_EQ(store.FullZ[2], row.point.fullZ);
     EXPECT_EQ(store.FramePalette.count, row.paletteCount);
 }
 
@@ -520,20 +524,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SectionLayouts,
     ::testing::Values(
         LayoutCase {"format_0",
             OneFrame(0).Point3D(0x7F, 0x7F, 0x7F, 0xFF, 0xEE).Point3D(0x10, 0x20, 0x30, 0x81, 0x42),
-            false, {143, 159, 175, 0x81, 0x42, 0, 0, 0}, 0},
+            false, {143, 159, 175, 0x81, 0x42, 0, 0, 0, 0x105A, 0x20A5, 0x3033}, 0},
         LayoutCase {"format_1",
             OneFrame(1).Point2D(0x7F, 0x7F, 0xFF, 0xEE).Point2D(0x90, 0xA0, 0x81, 0x42), false,
-            {17, 33, 0, 0x81, 0x42, 0, 0, 0}, 0},
+            {17, 33, 0, 0x81, 0x42, 0, 0, 0, -0x6FA6, -0x5F5B, 0}, 0},
         LayoutCase {"format_4",
             OneFrame(4)
                 .Point3DTrueColour(0x7F, 0x7F, 0x7F, 0xFF, 0xEE, 0xEE, 0xEE)
                 .Point3DTrueColour(0x10, 0x20, 0x30, 0x81, 0x0B, 0x0C, 0x0D),
-            true, {143, 159, 175, 0x81, 0, 0x0D, 0x0C, 0x0B}, 0},
+            true, {143, 159, 175, 0x81, 0, 0x0D, 0x0C, 0x0B, 0x105A, 0x20A5, 0x3033}, 0},
         LayoutCase {"format_5",
             OneFrame(5)
                 .Point2DTrueColour(0x7F, 0x7F, 0xFF, 0xEE, 0xEE, 0xEE)
                 .Point2DTrueColour(0x90, 0xA0, 0x81, 0x0B, 0x0C, 0x0D),
-            true, {17, 33, 0, 0x81, 0, 0x0D, 0x0C, 0x0B}, 0},
+            true, {17, 33, 0, 0x81, 0, 0x0D, 0x0C, 0x0B, -0x6FA6, -0x5F5B, 0}, 0},
         // A palette colours the indexed frame after it: index 1 is its second colour.
         LayoutCase {"format_2",
             IldaBytes()
@@ -541,8 +545,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SectionLayouts,
                 .Header(0, 2, 0, 1)
                 .Point3D(0x7F, 0x7F, 0x7F, 0xFF, 2)
                 .Point3D(0x10, 0x20, 0x30, 0x81, 1),
-            false, {143, 159, 175, 0x81, 1, 0x0D, 0x0C, 0x0B}, 3}),
+            false, {143, 159, 175, 0x81, 1, 0x0D, 0x0C, 0x0B, 0x105A, 0x20A5, 0x3033}, 3}),
     [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Reader, A2DFrameStoresZ0AtFullResolutionOverA3DOneAndAnEmptyFrameKeepsBoth)
+{
+    IldaBytes bytes;
+    bytes.Header(0, 2, 0, 3).Point3D(0x81, 0x82, 0x83).Point3D(0x01, 0x02, 0x03);
+    bytes.Header(1, 1, 1, 3).Point2D(0x7F, 0x80).Header(0, 0, 2, 3);
+    state->settings.InputPath = Write("kinds.ild", bytes.EndSection());
+    const auto header = OpenInputFile(*state);
+    ASSERT_TRUE(header);
+    SectionWalk walk;
+    for (int32_t frame = 1; frame <= 3; ++frame)
+        ReadFrameOfWalk(
+            *state, frame, *header, walk, [] {}, [](int32_t) {});
+    state->files.CloseInput(FileTable::kInput);
+    const FrameStore& store = state->store;
+    EXPECT_EQ(store.PointCount, 1);
+    EXPECT_EQ(store.FullX[1], 0x7F5A);
+    EXPECT_EQ(store.FullY[1], -0x7F5B);
+    EXPECT_EQ(store.FullZ[1], 0);
+    // The longer first frame's tail.
+    EXPECT_EQ(store.FullX[2], 0x015A);
+    EXPECT_EQ(store.FullZ[2], 0x0333);
+}
 
 TEST_F(Reader, AFileOfMixedCodesReadsEachFrameByItsOwnAndDrawsFromTheFrameBefore)
 {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "commands/save_command.h"
@@ -134,7 +136,10 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
                 Options {"--full-resolution", "--source", "sequence", "--direction", "right"}},
             std::pair {coloured, Options {"--direction", "up", "--frames", "20"}},
             std::pair {coloured,
-                Options {"--direction", "left", "--source", "sequence", "--revolutions", "2"}}}) {
+                Options {"--direction", "left", "--source", "sequence", "--revolutions", "2"}},
+            std::pair {coloured, Options {"--full-resolution", "--direction", "down"}},
+            std::pair {coloured,
+                Options {"--source", "sequence", "--full-resolution", "--direction", "left"}}}) {
         std::string line = input;
         for (const std::string& option : options)
             line += " " + option;
@@ -154,6 +159,18 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
         // Both exports of the coloured input begin with a palette.
         ASSERT_GT(batch.size(), 7u);
         EXPECT_EQ(batch[7], input == coloured ? 2 : 0);
+        // The option is what makes the difference: the other setting writes other bytes,
+        // in a file of the same size.
+        std::vector<std::string> other;
+        std::copy_if(arguments.begin(), arguments.end(), std::back_inserter(other),
+            [](const std::string& argument) { return argument != "--full-resolution"; });
+        if (other.size() == arguments.size())
+            other.insert(other.begin(), "--full-resolution");
+        other.back() = PathOf("other.ild");
+        ASSERT_EQ(Run(other), 0) << errors;
+        const auto otherBytes = testing::ReadAll(PathOf("other.ild"));
+        EXPECT_EQ(otherBytes.size(), batch.size());
+        EXPECT_NE(otherBytes, batch);
     }
 }
 

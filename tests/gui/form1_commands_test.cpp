@@ -61,11 +61,16 @@ IldaBytes ColouredFrames()
     return file.EndSection();
 }
 
-QStringList RenderArguments(int direction, int source, int frames, int revolutions)
+QStringList RenderArguments(
+    int direction, int source, int frames, int revolutions, bool fullResolution)
 {
     const QStringList directions {"right", "left", "down", "up"};
-    return {"--direction", directions[direction], "--source", source == 0 ? "last" : "sequence",
-        "--frames", QString::number(frames), "--revolutions", QString::number(revolutions)};
+    QStringList arguments {"--direction", directions[direction], "--source",
+        source == 0 ? "last" : "sequence", "--frames", QString::number(frames), "--revolutions",
+        QString::number(revolutions)};
+    if (fullResolution)
+        arguments << "--full-resolution";
+    return arguments;
 }
 
 }  // namespace
@@ -259,12 +264,25 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites_data()
     QTest::addColumn<int>("frames");
     QTest::addColumn<int>("revolutions");
     QTest::addColumn<bool>("coloured");
-    QTest::newRow("last frame, right, defaults") << 0 << 0 << 200 << 1 << false;
-    QTest::newRow("last frame, left, 30 frames, 2 revolutions") << 1 << 0 << 30 << 2 << false;
-    QTest::newRow("sequence, down") << 2 << 1 << 200 << 1 << false;
-    QTest::newRow("sequence, up, 3 revolutions") << 3 << 1 << 200 << 3 << false;
-    QTest::newRow("true colour and palettes, last frame, up") << 3 << 0 << 40 << 1 << true;
-    QTest::newRow("true colour and palettes, sequence, left") << 1 << 1 << 200 << 2 << true;
+    QTest::addColumn<int>("fullResolutionClicks");  // on after an odd number
+    QTest::newRow("last frame, right, defaults") << 0 << 0 << 200 << 1 << false << 0;
+    QTest::newRow("last frame, left, 30 frames, 2 revolutions")
+        << 1 << 0 << 30 << 2 << false << 0;
+    QTest::newRow("sequence, down") << 2 << 1 << 200 << 1 << false << 0;
+    QTest::newRow("sequence, up, 3 revolutions") << 3 << 1 << 200 << 3 << false << 0;
+    QTest::newRow("true colour and palettes, last frame, up") << 3 << 0 << 40 << 1 << true << 0;
+    QTest::newRow("true colour and palettes, sequence, left")
+        << 1 << 1 << 200 << 2 << true << 0;
+    QTest::newRow("full resolution, last frame, down, 30 frames")
+        << 2 << 0 << 30 << 1 << false << 1;
+    QTest::newRow("full resolution, sequence, right, 2 revolutions")
+        << 0 << 1 << 200 << 2 << false << 1;
+    QTest::newRow("full resolution, true colour and palettes, last frame, left")
+        << 1 << 0 << 40 << 1 << true << 1;
+    QTest::newRow("full resolution, true colour and palettes, sequence, up")
+        << 3 << 1 << 200 << 1 << true << 1;
+    QTest::newRow("full resolution on and off again, last frame, up")
+        << 3 << 0 << 30 << 1 << false << 2;
 }
 
 void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
@@ -274,10 +292,15 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
     QFETCH(int, frames);
     QFETCH(int, revolutions);
     QFETCH(bool, coloured);
+    QFETCH(int, fullResolutionClicks);
     const QString input = coloured ? WriteInput("coloured.ild", ColouredFrames())
                                    : WriteInput("three.ild", ThreeFramesToTurn());
     Open(input);
     ChooseSettings(direction, source, frames, revolutions);
+    Click(*form_, "chkFullResolution", fullResolutionClicks);
+    const bool fullResolution = fullResolutionClicks % 2 == 1;
+    QCOMPARE(orbivane::testing::Find<QAbstractButton>(*form_, "chkFullResolution")->isChecked(),
+        fullResolution);
     const QString saved = folder_.filePath("saved.ild");
     dialogs_->saveAnswers.append(saved);
     bool disabledWhileSaving = false;
@@ -287,15 +310,21 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
     QVERIFY(dialogs_->messages.isEmpty());
     QVERIFY(CommandsIdle());
 
-    const QString rendered = folder_.filePath("rendered.ild");
-    QProcess render;
-    render.start(ORBIVANE_RENDER,
-        RenderArguments(direction, source, frames, revolutions) << input << rendered);
-    QVERIFY(render.waitForFinished());
-    QCOMPARE(render.exitCode(), 0);
+    const auto rendered = [&](bool withFullResolution) {
+        const QString path = folder_.filePath("rendered.ild");
+        QProcess render;
+        render.start(ORBIVANE_RENDER,
+            RenderArguments(direction, source, frames, revolutions, withFullResolution)
+                << input << path);
+        const bool finished = render.waitForFinished();
+        return finished && render.exitCode() == 0 ? orbivane::testing::ReadAll(path.toStdString())
+                                                  : std::vector<uint8_t> {};
+    };
     const auto bytes = orbivane::testing::ReadAll(saved.toStdString());
     QVERIFY(!bytes.empty());
-    QVERIFY(bytes == orbivane::testing::ReadAll(rendered.toStdString()));
+    QVERIFY(bytes == rendered(fullResolution));
+    // The box made the difference: the other setting writes other bytes.
+    QVERIFY(bytes != rendered(!fullResolution));
 }
 
 QTEST_MAIN(Form1CommandsTest)

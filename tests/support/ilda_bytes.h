@@ -51,6 +51,24 @@ public:
         return Bytes({x, 0x5A, y, 0xA5, status, blue, green, red});
     }
 
+    // Records with whole 16-bit coordinates, for full resolution: formats 0 and 4 with
+    // Full3D, 1 and 5 with Full2D. colour is the palette index, or blue, green and red.
+    IldaBytes& Full3D(
+        int16_t x, int16_t y, int16_t z, uint8_t status, std::initializer_list<uint8_t> colour)
+    {
+        Number16(static_cast<uint16_t>(x));
+        Number16(static_cast<uint16_t>(y));
+        Number16(static_cast<uint16_t>(z));
+        return Bytes({status}).Bytes(colour);
+    }
+
+    IldaBytes& Full2D(int16_t x, int16_t y, uint8_t status, std::initializer_list<uint8_t> colour)
+    {
+        Number16(static_cast<uint16_t>(x));
+        Number16(static_cast<uint16_t>(y));
+        return Bytes({status}).Bytes(colour);
+    }
+
     struct Colour {
         uint8_t red, green, blue;
     };
