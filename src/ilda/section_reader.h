@@ -96,11 +96,16 @@ void StoreRecords(const uint8_t* __restrict records, FrameStore& store, int firs
         store.PointX[j] = x;
         store.PointY[j] = y;
         store.PointZ[j] = z;
+        store.PointStatus[j] = status;
+        afterPoint(j);
+    }
+    // The whole coordinates in a pass of their own: in one loop with the rest, the compiler
+    // no longer stores several points at a time.
+    for (int j = first; j <= last; ++j) {
+        const uint8_t* record = records + kRecord.size * static_cast<size_t>(j - first);
         store.FullX[j] = Signed16(record + kRecord.x);
         store.FullY[j] = Signed16(record + kRecord.y);
         store.FullZ[j] = kRecord.hasZ ? Signed16(record + kRecord.z) : int16_t {0};
-        store.PointStatus[j] = status;
-        afterPoint(j);
     }
 }
 
