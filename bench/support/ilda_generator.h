@@ -12,7 +12,7 @@ struct IldaPlan {
     int32_t frames = 1;  // 1 to 32767
     int32_t pointsPerFrame = 1;  // 0 to 32000
     uint64_t seed = 1;
-    uint8_t formatCode = 0;      // 0 or 5
+    uint8_t formatCode = 0;  // 0 or 5
 };
 
 // The size in bytes of the file that WriteIlda makes for plan.

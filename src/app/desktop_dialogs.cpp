@@ -17,8 +17,8 @@ std::optional<QString> DesktopDialogs::saveFileName(
     QWidget* parent, const QString& filter, const QString& startPath)
 {
     const QFileInfo start(startPath);
-    QFileDialog dialog(parent, QString(), startPath.isEmpty() ? QString() : start.absolutePath(),
-        filter);
+    QFileDialog dialog(
+        parent, QString(), startPath.isEmpty() ? QString() : start.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("ild"));

@@ -23,11 +23,11 @@ QString SuggestedSavePath(const Settings& settings)
     if (settings.InputPath.empty())
         return {};
     const QFileInfo input(QString::fromStdString(settings.InputPath));
-    const QString length = settings.SourceMode == kSequence
-        ? QStringLiteral("sequence")
-        : QString::number(settings.FrameCount);
-    const QString name = QStringLiteral("%1-%2-%3.ild")
-                             .arg(input.completeBaseName(), DirectionName(settings.Direction), length);
+    const QString length = settings.SourceMode == kSequence ? QStringLiteral("sequence")
+                                                            : QString::number(settings.FrameCount);
+    const QString name =
+        QStringLiteral("%1-%2-%3.ild")
+            .arg(input.completeBaseName(), DirectionName(settings.Direction), length);
     return QDir(input.absolutePath()).filePath(name);
 }
 

@@ -64,8 +64,8 @@ bool OpenFileCommand(ToolState& state, const std::string& path)
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
-        state.window.ShowMessage(InputNote(state) +
-                "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
+        state.window.ShowMessage(
+            InputNote(state) + "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)

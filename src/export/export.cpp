@@ -31,9 +31,8 @@ void WriteFullFrame(OutputFile& output, const FrameStore& store, TurnedFrame& tu
 {
     const int16_t pointCount = store.PointCount;
     CheckPointIndex(pointCount);
-    const auto points = [count = static_cast<size_t>(pointCount)](auto& values) {
-        return std::span(values).subspan(1, count);
-    };
+    const auto points = [count = static_cast<size_t>(pointCount)](
+                            auto& values) { return std::span(values).subspan(1, count); };
     TurnFullFrame({points(store.FullX), points(store.FullY), points(store.FullZ)},
         ViewCosines(angle), direction,
         {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)});

@@ -42,8 +42,8 @@ InputFile::InputFile(const std::string& path) : path_(path)
         throw CannotOpen("cannot be opened: not a regular file");
     }
     const int flags = fcntl(descriptor, F_GETFL);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0
-        || (file_ = fdopen(descriptor, "rb")) == nullptr) {
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (file_ = fdopen(descriptor, "rb")) == nullptr) {
         const std::string reason = Reason();
         ::close(descriptor);
         throw CannotOpen("cannot be opened: " + reason);

@@ -13,9 +13,9 @@ namespace orbivane {
 class CommitCalls {
 public:
     virtual ~CommitCalls() = default;
-    virtual int DataSync(int descriptor);                  // fdatasync
+    virtual int DataSync(int descriptor);  // fdatasync
     virtual int Rename(const char* from, const char* to);  // rename
-    virtual int SyncFolder(int descriptor);                // fsync of the opened folder
+    virtual int SyncFolder(int descriptor);  // fsync of the opened folder
 };
 
 // An output file that appears under its name only when it is complete. The bytes go to a

@@ -57,7 +57,8 @@ int64_t PaletteEnd(InputFile& input, int64_t position, int32_t frame, uint16_t& 
     if (count > layout::kMaxPaletteColours)
         throw BadSection("the palette " + After(frame) + " has " + std::to_string(count) +
             " colours, more than the 256 a palette can hold");
-    const int64_t end = RecordsAt(position) + static_cast<int64_t>(layout::kPaletteEntrySize) * count;
+    const int64_t end =
+        RecordsAt(position) + static_cast<int64_t>(layout::kPaletteEntrySize) * count;
     if (count > 0)
         input.PeekAt(end - 1, 1);
     return end;
@@ -95,7 +96,8 @@ InputHeader ReadFirstHeader(InputFile& input)
             position = PaletteEnd(input, position, 1, count);
             code = input.ByteAt(FieldAt(position, layout::kFormatCode));
         }
-        if (!layout::IsImage(code) || ReadUnsigned16(input, FieldAt(position, layout::kPointCount)) == 0)
+        if (!layout::IsImage(code) ||
+            ReadUnsigned16(input, FieldAt(position, layout::kPointCount)) == 0)
             return header;
     } catch (const RunTimeFailure&) {
         return header;

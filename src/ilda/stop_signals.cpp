@@ -100,8 +100,8 @@ void InstallStopHandlers(const char* programName)
         std::snprintf(line.removed, sizeof line.removed,
             "%s: stopped by signal %d (%s); nothing was written\n", programName, signalNumber,
             name);
-        std::snprintf(line.plain, sizeof line.plain, "%s: stopped by signal %d (%s)\n",
-            programName, signalNumber, name);
+        std::snprintf(line.plain, sizeof line.plain, "%s: stopped by signal %d (%s)\n", programName,
+            signalNumber, name);
         line.signal = signalNumber;
         struct sigaction previous { };
         if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)

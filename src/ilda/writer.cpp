@@ -172,8 +172,8 @@ size_t RecordSizeOf(uint8_t formatCode)
     return layout::RecordOf(formatCode).size;
 }
 
-void WriteHeader(OutputFile& output, uint8_t formatCode, int32_t count, int32_t number,
-    int32_t total)
+void WriteHeader(
+    OutputFile& output, uint8_t formatCode, int32_t count, int32_t number, int32_t total)
 {
     output.PutText("ILDA");
     PutZeros(output, 3);  // reserved

@@ -10,9 +10,9 @@
 
 #include "commands/open_command.h"
 #include "commands/save_command.h"
+#include "ilda/stop_signals.h"
 #include "render/headless_window.h"
 #include "render/render_options.h"
-#include "ilda/stop_signals.h"
 
 namespace {
 

@@ -12,7 +12,8 @@ bool Refuse(ToolState& state, const InputHeader& header)
         return false;
     const std::string note = InputNote(state);
     if (header.formatCode == layout::kPalette)
-        state.window.ShowMessage(note + "Das scheint eine ILDA Farbtabelle zu sein!", kRefusalTitle);
+        state.window.ShowMessage(
+            note + "Das scheint eine ILDA Farbtabelle zu sein!", kRefusalTitle);
     else if (header.formatCode == 3)
         state.window.ShowMessage(
             note + "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!", kRefusalTitle);

@@ -44,8 +44,7 @@ std::vector<Section> Sections(const Bytes& file)
         section.frameNumber = Number16(file, at + 26);
         section.frameTotal = Number16(file, at + 28);
         at += 32;
-        const size_t recordSize =
-            section.formatCode == 2 ? 3 : (section.formatCode == 4 ? 10 : 8);
+        const size_t recordSize = section.formatCode == 2 ? 3 : (section.formatCode == 4 ? 10 : 8);
         const size_t end = at + recordSize * static_cast<size_t>(section.pointCount);
         section.records.assign(file.begin() + static_cast<long>(at),
             file.begin() + static_cast<long>(std::min(end, file.size())));
@@ -394,17 +393,22 @@ protected:
         state->settings.SourceMode = kSequence;
     }
 
-    // A frame of FrameOf as the store holds it after a load.
-    std::unique_ptr<FrameStore> StoreOf(uint16_t points, uint8_t seed)
+    // The store after loading bytes on their own.
+    std::unique_ptr<FrameStore> Loaded(const IldaBytes& bytes)
     {
-        IldaBytes bytes;
-        FrameOf(bytes, points, 0, 1, seed);
         testing::ScriptedWindow other;
         ToolState single(other);
         other.openAnswers.push_back(Write("single.ild", bytes));
         EXPECT_TRUE(OpenCommand(single));
         std::filesystem::remove(PathOf("single.ild"));
         return std::make_unique<FrameStore>(single.store);
+    }
+
+    // A frame of FrameOf as the store holds it after a load.
+    std::unique_ptr<FrameStore> StoreOf(uint16_t points, uint8_t seed)
+    {
+        IldaBytes bytes;
+        return Loaded(FrameOf(bytes, points, 0, 1, seed));
     }
 
     // The frames that LoadFrames wrote, as the store holds each of them.
@@ -565,17 +569,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SequenceExportFailure,
 // Sections of every kind, and palettes, through both exports.
 class KindsExport : public SequenceExport {
 protected:
-    // The store after loading bytes on their own.
-    std::unique_ptr<FrameStore> Loaded(const IldaBytes& bytes)
-    {
-        testing::ScriptedWindow other;
-        ToolState single(other);
-        other.openAnswers.push_back(Write("single.ild", bytes));
-        EXPECT_TRUE(OpenCommand(single));
-        std::filesystem::remove(PathOf("single.ild"));
-        return std::make_unique<FrameStore>(single.store);
-    }
-
     std::vector<Section> SavedAs(uint8_t source)
     {
         state->settings.SourceMode = source;
@@ -642,8 +635,8 @@ TEST_F(KindsExport, EachFrameIsWrittenInTheKindItWasReadIn)
         IldaBytes second;
         stores.push_back(Loaded(FrameOf(second, 4, 0, 1, 20)));
         stores.push_back(Loaded(TrueColourFrame(5, 0, 1, 40)));
-        stores.push_back(
-            Loaded(IldaBytes().Header(1, 2, 0, 1).Point2D(0x30, 0x40, 0, 9).Point2D(0xD0, 0xE0, 0, 8)));
+        stores.push_back(Loaded(
+            IldaBytes().Header(1, 2, 0, 1).Point2D(0x30, 0x40, 0, 9).Point2D(0xD0, 0xE0, 0, 8)));
         return stores;
     }();
     const std::vector<int> codes {4, 0, 4, 0};
@@ -652,8 +645,8 @@ TEST_F(KindsExport, EachFrameIsWrittenInTheKindItWasReadIn)
         EXPECT_EQ(sections[i].formatCode, codes[i]);
         EXPECT_EQ(sections[i].frameNumber, i);
         EXPECT_EQ(sections[i].frameTotal, 4);
-        EXPECT_EQ(sections[i].records,
-            RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight));
+        EXPECT_EQ(
+            sections[i].records, RecordsAt(*inputs[i], -90.0f * static_cast<float>(i + 1), kRight));
     }
     // The colours as read: blue, green, red of the format-5 frame's third point.
     EXPECT_EQ(Bytes(sections[2].records.begin() + 27, sections[2].records.begin() + 30),

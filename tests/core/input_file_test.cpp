@@ -67,8 +67,8 @@ TEST_P(SpecialInputFile, IsRefusedAtOnceByTheOpenCommand)
     }
     EXPECT_FALSE(loading.get());
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_NE(window.messages[0].prompt.find("cannot be opened: not a regular file"),
-        std::string::npos)
+    EXPECT_NE(
+        window.messages[0].prompt.find("cannot be opened: not a regular file"), std::string::npos)
         << window.messages[0].prompt;
     struct stat info { };
     ASSERT_EQ(lstat(path.c_str(), &info), 0);

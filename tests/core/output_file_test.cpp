@@ -88,12 +88,11 @@ TEST_P(SpecialTarget, IsRefusedAndLeftAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialTarget,
-    ::testing::Values(
-        Obstacle {"fifo",
-            [](const std::string&, const std::string& path) {
-                return mkfifo(path.c_str(), 0644) == 0;
-            },
-            "not a regular file"},
+    ::testing::Values(Obstacle {"fifo",
+                          [](const std::string&, const std::string& path) {
+                              return mkfifo(path.c_str(), 0644) == 0;
+                          },
+                          "not a regular file"},
         Obstacle {"folder",
             [](const std::string&, const std::string& path) {
                 return mkdir(path.c_str(), 0755) == 0;
@@ -101,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialTarget,
             "not a regular file"},
         Obstacle {"link_to_folder",
             [](const std::string& folder, const std::string& path) {
-                return mkdir((folder + "/sub").c_str(), 0755) == 0
-                    && symlink("sub", path.c_str()) == 0;
+                return mkdir((folder + "/sub").c_str(), 0755) == 0 &&
+                    symlink("sub", path.c_str()) == 0;
             },
             "not a regular file"},
         Obstacle {"link_to_fifo",
             [](const std::string& folder, const std::string& path) {
-                return mkfifo((folder + "/pipe").c_str(), 0644) == 0
-                    && symlink("pipe", path.c_str()) == 0;
+                return mkfifo((folder + "/pipe").c_str(), 0644) == 0 &&
+                    symlink("pipe", path.c_str()) == 0;
             },
             "not a regular file"},
         Obstacle {"dangling_link",
@@ -179,13 +178,15 @@ public:
     int Rename(const char* from, const char* to) override
     {
         calls.push_back(std::string("rename of ") + TextOf(from));
-        EXPECT_EQ(std::filesystem::path(from).parent_path(), std::filesystem::path(to).parent_path());
+        EXPECT_EQ(
+            std::filesystem::path(from).parent_path(), std::filesystem::path(to).parent_path());
         return CommitCalls::Rename(from, to);
     }
 
     int SyncFolder(int descriptor) override
     {
-        struct stat synced { }, expected { };
+        struct stat synced {
+        }, expected {};
         fstat(descriptor, &synced);
         stat(folder_.c_str(), &expected);
         calls.push_back(synced.st_ino == expected.st_ino && synced.st_dev == expected.st_dev
@@ -229,8 +230,7 @@ TEST_F(CommitOrder, AReplacedFileIsOnTheDiskBeforeTheRenameAndItsFolderAfter)
     WriteText(PathOf("out.ild"), "old");
     Commit("new");
     EXPECT_EQ(calls.calls,
-        (std::vector<std::string> {
-            "data sync of 3 bytes", "rename of new", "sync of the folder"}));
+        (std::vector<std::string> {"data sync of 3 bytes", "rename of new", "sync of the folder"}));
     EXPECT_EQ(TextOf(PathOf("out.ild")), "new");
 }
 

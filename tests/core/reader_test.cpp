@@ -375,8 +375,7 @@ TEST_F(FailedLoad, ColourTablesAreRefusedWithTheirMessagesAndTheFileIsClosed)
     IldaBytes truecolourTable;
     truecolourTable.Header(3, 1, 0, 1).Bytes({0, 1, 2, 3});
     const std::vector<std::tuple<const char*, IldaBytes, const char*>> rows {
-        {"one palette", IldaBytes().Palette(1), palettes},
-        {"palettes alone", two, palettes},
+        {"one palette", IldaBytes().Palette(1), palettes}, {"palettes alone", two, palettes},
         {"palette and end section", beforeEnd, palettes},
         {"oversized palette before a frame", oversized, palettes},
         {"damaged palette", damaged, palettes},
@@ -404,10 +403,12 @@ TEST_F(FailedLoad, AFileWithoutTheSignatureIsToldFirstThatItDoesNotLookLikeIlda)
     cut.Text("ilda").Bytes({0, 0, 0, 0}).Text("name    company ").Bytes({0, 5, 0, 0, 0, 1, 0, 0});
     cut.Point3D(1, 1, 1);
     IldaBytes palette;
-    palette.Text("XXXX").Bytes({0, 0, 0, 2}).Text("name    company ").Bytes({0, 0, 0, 0, 0, 0, 0, 0});
+    palette.Text("XXXX")
+        .Bytes({0, 0, 0, 2})
+        .Text("name    company ")
+        .Bytes({0, 0, 0, 0, 0, 0, 0, 0});
     const std::vector<std::tuple<const char*, IldaBytes, const char*>> rows {
-        {"text", text, "its first section has format code 116"},
-        {"cut short", cut, "Cannot load"},
+        {"text", text, "its first section has format code 116"}, {"cut short", cut, "Cannot load"},
         {"palette", palette, "Das scheint eine ILDA Farbtabelle zu sein!"},
         {"too short", IldaBytes().Text("IL"), "too short for an ILDA header"}};
     for (const auto& [name, bytes, reason] : rows) {

@@ -129,8 +129,8 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
     const std::string coloured = ColouredInput();
     for (const auto& [input, options] :
         {std::pair {plain, Options {"--direction", "left", "--frames", "30", "--revolutions", "2"}},
-            std::pair {
-                plain, Options {"--direction", "down", "--source", "sequence", "--revolutions", "3"}},
+            std::pair {plain,
+                Options {"--direction", "down", "--source", "sequence", "--revolutions", "3"}},
             std::pair {plain, Options {"--full-resolution", "--direction", "up", "--frames", "20"}},
             std::pair {plain,
                 Options {"--full-resolution", "--source", "sequence", "--direction", "right"}},

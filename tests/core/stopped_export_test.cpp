@@ -49,8 +49,8 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             for (const std::string& name : FolderEntries()) {
                 struct stat info { };
-                if (name != "in.ild" && name != "out.ild" && stat(PathOf(name).c_str(), &info) == 0
-                    && info.st_size >= bytes)
+                if (name != "in.ild" && name != "out.ild" &&
+                    stat(PathOf(name).c_str(), &info) == 0 && info.st_size >= bytes)
                     return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -80,8 +80,8 @@ TEST_P(StopSignal, RemovesTheTemporaryAndExitsWith128PlusTheSignal)
     ASSERT_TRUE(result) << "the stopped export did not end";
     EXPECT_EQ(result->ShellStatus(), 128 + number);
     EXPECT_EQ(result->standardError,
-        "orbivane-render: stopped by signal " + std::to_string(number) + " ("
-            + strsignal(number) + "); nothing was written\n");
+        "orbivane-render: stopped by signal " + std::to_string(number) + " (" + strsignal(number) +
+            "); nothing was written\n");
     ExpectTargetAsItWas();
 }
 

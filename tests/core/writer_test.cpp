@@ -121,8 +121,7 @@ TEST_F(Writer, ATrueColourFrameIsWrittenAsFormatFourWithItsColoursBlueGreenRed)
         store.PointRed[p] = static_cast<uint8_t>(30 + p);
         store.PointColor[p] = 99;  // not written
     }
-    const Bytes section =
-        Written([&](OutputFile& out) { WriteFrameSection(out, store, 2, 3, 7); });
+    const Bytes section = Written([&](OutputFile& out) { WriteFrameSection(out, store, 2, 3, 7); });
     EXPECT_EQ(section,
         Concat({{0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 4}, Bytes(8, 0x20), Ascii("Orbivane"),
             {0, 2, 0, 2, 0, 7, 0, 0}, {0xFE, 0, 0xFE, 0, 0, 0, 128, 11, 21, 31},

@@ -266,13 +266,11 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites_data()
     QTest::addColumn<bool>("coloured");
     QTest::addColumn<int>("fullResolutionClicks");  // on after an odd number
     QTest::newRow("last frame, right, defaults") << 0 << 0 << 200 << 1 << false << 0;
-    QTest::newRow("last frame, left, 30 frames, 2 revolutions")
-        << 1 << 0 << 30 << 2 << false << 0;
+    QTest::newRow("last frame, left, 30 frames, 2 revolutions") << 1 << 0 << 30 << 2 << false << 0;
     QTest::newRow("sequence, down") << 2 << 1 << 200 << 1 << false << 0;
     QTest::newRow("sequence, up, 3 revolutions") << 3 << 1 << 200 << 3 << false << 0;
     QTest::newRow("true colour and palettes, last frame, up") << 3 << 0 << 40 << 1 << true << 0;
-    QTest::newRow("true colour and palettes, sequence, left")
-        << 1 << 1 << 200 << 2 << true << 0;
+    QTest::newRow("true colour and palettes, sequence, left") << 1 << 1 << 200 << 2 << true << 0;
     QTest::newRow("full resolution, last frame, down, 30 frames")
         << 2 << 0 << 30 << 1 << false << 1;
     QTest::newRow("full resolution, sequence, right, 2 revolutions")

@@ -143,8 +143,10 @@ void Form1DesktopTest::fileNamedAtStartOpensAsIfChosen_data()
     QTest::addColumn<bool>("relative");
     QTest::addColumn<QString>("frames");
     QTest::addColumn<QString>("message");
-    QTest::newRow("good file") << "two.ild" << false << "2" << "";
-    QTest::newRow("name relative to the working folder") << "two.ild" << true << "2" << "";
+    QTest::newRow("good file") << "two.ild" << false << "2"
+                               << "";
+    QTest::newRow("name relative to the working folder") << "two.ild" << true << "2"
+                                                         << "";
     QTest::newRow("colour table") << "table.ild" << false << ""
                                   << "Das scheint eine ILDA Farbtabelle zu sein!";
     QTest::newRow("missing file") << "missing.ild" << false << ""
@@ -337,10 +339,9 @@ void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput_data()
     QTest::newRow("defaults") << 0 << 0 << 0 << "cube-right-200.ild"
                               << "cube-right-200.ild"
                               << "cube-right-200.ild";
-    QTest::newRow("left, 30 frames, typed without suffix")
-        << 1 << 0 << 17 << "cube-left-30.ild"
-        << "mine"
-        << "mine.ild";
+    QTest::newRow("left, 30 frames, typed without suffix") << 1 << 0 << 17 << "cube-left-30.ild"
+                                                           << "mine"
+                                                           << "mine.ild";
     QTest::newRow("down, sequence, other suffix kept") << 2 << 1 << 0 << "cube-down-sequence.ild"
                                                        << "mine.bin"
                                                        << "mine.bin";
@@ -376,17 +377,18 @@ void Form1DesktopTest::returnClicksTheFocusedButton_data()
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("clicked");
-    QTest::newRow("Return on ...") << "cmdOpen" << Qt::Key_Return << Qt::KeyboardModifiers() << true;
-    QTest::newRow("keypad Enter on +") << "Command1_0" << Qt::Key_Enter
-                                       << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
-    QTest::newRow("Return on Down") << "Option1_2" << Qt::Key_Return << Qt::KeyboardModifiers()
-                                    << true;
-    QTest::newRow("Return on Sequence") << "Option2_1" << Qt::Key_Return
-                                        << Qt::KeyboardModifiers() << true;
-    QTest::newRow("Ctrl+Return on +") << "Command1_0" << Qt::Key_Return
-                                      << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("Return on disabled Save") << "cmdSave" << Qt::Key_Return
-                                             << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Return on ...")
+        << "cmdOpen" << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Enter on +")
+        << "Command1_0" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Return on Down")
+        << "Option1_2" << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Return on Sequence")
+        << "Option2_1" << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Ctrl+Return on +")
+        << "Command1_0" << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Return on disabled Save")
+        << "cmdSave" << Qt::Key_Return << Qt::KeyboardModifiers() << false;
 }
 
 void Form1DesktopTest::returnClicksTheFocusedButton()
@@ -427,8 +429,8 @@ void Form1DesktopTest::shortcutsActOnlyWhileTheirCommandCan_data()
     QTest::newRow("Ctrl+S, nothing loaded") << save << false << true << 0 << 0 << 0;
     QTest::newRow("Ctrl+S, loaded") << save << true << true << 0 << 1 << 0;
     QTest::newRow("Ctrl+S, window disabled") << save << true << false << 0 << 0 << 0;
-    QTest::newRow("Escape, no preview") << QKeySequence(Qt::Key_Escape) << true << true << 0 << 0
-                                        << 0;
+    QTest::newRow("Escape, no preview")
+        << QKeySequence(Qt::Key_Escape) << true << true << 0 << 0 << 0;
     QTest::newRow("Ctrl+Q") << quit << false << true << 0 << 0 << 1;
 }
 

@@ -31,7 +31,8 @@ void PreviewAreaTest::drawsGreenOnBlackClippedToTheArea()
 {
     PreviewArea area;
     QCOMPARE(area.size(), QSize(265, 265));
-    area.addLines(std::array<orbivane::PreviewLine, 2> {{{-52, 100, 307, 100}, {130, -52, 130, 307}}});
+    area.addLines(
+        std::array<orbivane::PreviewLine, 2> {{{-52, 100, 307, 100}, {130, -52, 130, 307}}});
     const QImage picture = area.grab().toImage();
     const QRect inside = area.contentsRect();
     const QPoint origin = inside.topLeft();

@@ -23,7 +23,7 @@ namespace orbivane::testing {
 
 struct ChildResult {
     int exitCode = -1;  // -1 when it was ended by a signal
-    int signal = 0;     // the signal that ended it, 0 when it exited
+    int signal = 0;  // the signal that ended it, 0 when it exited
     std::string standardError;
 
     // What a shell shows as $? for it.
