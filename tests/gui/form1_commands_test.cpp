@@ -11,6 +11,7 @@
 #include "app/preview_area.h"
 #include "fake_dialogs.h"
 #include "form_controls.h"
+#include "form_inputs.h"
 #include "support/ilda_bytes.h"
 
 using orbivane::Form1;
@@ -121,15 +122,12 @@ void Form1CommandsTest::cleanup()
 
 QString Form1CommandsTest::WriteInput(const QString& name, const IldaBytes& bytes)
 {
-    const QString path = folder_.filePath(name);
-    bytes.WriteTo(path.toStdString());
-    return path;
+    return orbivane::testing::WriteInput(folder_, name, bytes);
 }
 
 void Form1CommandsTest::Open(const QString& path)
 {
-    dialogs_->openAnswers.append(path);
-    Click(*form_, "cmdOpen");
+    orbivane::testing::OpenThroughDialog(*dialogs_, *form_, path);
 }
 
 void Form1CommandsTest::ChooseSettings(int direction, int source, int frames, int revolutions)

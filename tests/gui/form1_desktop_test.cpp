@@ -19,6 +19,7 @@
 #include "app/preview_area.h"
 #include "fake_dialogs.h"
 #include "form_controls.h"
+#include "form_inputs.h"
 #include "support/ilda_bytes.h"
 
 using orbivane::Form1;
@@ -108,15 +109,12 @@ void Form1DesktopTest::cleanup()
 
 QString Form1DesktopTest::WriteInput(const QString& name, const IldaBytes& bytes)
 {
-    const QString path = folder_.filePath(name);
-    bytes.WriteTo(path.toStdString());
-    return path;
+    return orbivane::testing::WriteInput(folder_, name, bytes);
 }
 
 void Form1DesktopTest::Open(const QString& path)
 {
-    dialogs_->openAnswers.append(path);
-    Click(*form_, "cmdOpen");
+    orbivane::testing::OpenThroughDialog(*dialogs_, *form_, path);
 }
 
 // Drags the data onto the window and drops it; true when both were taken. The load that a
