@@ -82,6 +82,11 @@ int CommitCalls::SyncFolder(int descriptor)
     return ::fsync(descriptor);
 }
 
+int CommitCalls::ChangeOwner(int descriptor, uid_t owner, gid_t group)
+{
+    return ::fchown(descriptor, owner, group);
+}
+
 CommitCalls& OutputFile::SystemCommitCalls()
 {
     static CommitCalls calls;
@@ -131,7 +136,10 @@ void OutputFile::Commit()
     Flush();
     struct stat existing { };
     const bool replacing = stat(path_.c_str(), &existing) == 0;
-    // A replaced file keeps its permissions; a new one gets what the umask allows.
+    if (replacing)
+        KeepOwner(existing.st_uid, existing.st_gid);
+    // A replaced file keeps its permissions; a new one gets what the umask allows. They are
+    // set after the owner, whose change may clear the set-id bits.
     const mode_t mode = replacing ? existing.st_mode & 07777 : NewFileMode();
     if (fchmod(descriptor_, mode) != 0 || (replacing && calls_.DataSync(descriptor_) != 0))
         throw WriteError("write error: " + Reason());
@@ -152,6 +160,15 @@ void OutputFile::Commit()
     temporaryPath_.clear();
     if (replacing)
         SyncFolder();
+}
+
+// The replacement keeps the owner and group of the file it replaces where the process may set
+// them: as a rule only root may give a file away, but an owner may hand it to one of their
+// groups. Where neither is allowed the new file stays the process's, as any file it makes.
+void OutputFile::KeepOwner(uid_t owner, gid_t group)
+{
+    if (calls_.ChangeOwner(descriptor_, owner, group) != 0)
+        calls_.ChangeOwner(descriptor_, static_cast<uid_t>(-1), group);
 }
 
 // The rename of a replaced file lasts through a power cut only once its folder is on the disk.

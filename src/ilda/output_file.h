@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@ public:
     virtual int DataSync(int descriptor);  // fdatasync
     virtual int Rename(const char* from, const char* to);  // rename
     virtual int SyncFolder(int descriptor);  // fsync of the opened folder
+    virtual int ChangeOwner(int descriptor, uid_t owner, gid_t group);  // fchown
 };
 
 // An output file that appears under its name only when it is complete. The bytes go to a
@@ -70,6 +73,7 @@ public:
 
 private:
     void Flush();
+    void KeepOwner(uid_t owner, gid_t group);
     void SyncFolder();
     void RemoveTemporary() noexcept;
     void Discard() noexcept;

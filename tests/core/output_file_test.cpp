@@ -199,7 +199,25 @@ public:
         return CommitCalls::SyncFolder(descriptor);
     }
 
+    int ChangeOwner(int descriptor, uid_t owner, gid_t group) override
+    {
+        calls.push_back(OwnerCall(owner, group));
+        if (failOwner && owner != static_cast<uid_t>(-1)) {
+            errno = EPERM;
+            return -1;
+        }
+        return CommitCalls::ChangeOwner(descriptor, owner, group);
+    }
+
+    static std::string OwnerCall(uid_t owner, gid_t group)
+    {
+        return "owner " +
+            (owner == static_cast<uid_t>(-1) ? std::string("unchanged") : std::to_string(owner)) +
+            ", group " + std::to_string(group);
+    }
+
     std::vector<std::string> calls;
+    bool failOwner = false;
     bool failDataSync = false;
     bool failFolderSync = false;
 
@@ -230,8 +248,40 @@ TEST_F(CommitOrder, AReplacedFileIsOnTheDiskBeforeTheRenameAndItsFolderAfter)
     WriteText(PathOf("out.ild"), "old");
     Commit("new");
     EXPECT_EQ(calls.calls,
-        (std::vector<std::string> {"data sync of 3 bytes", "rename of new", "sync of the folder"}));
+        (std::vector<std::string> {RecordingCalls::OwnerCall(geteuid(), getegid()),
+            "data sync of 3 bytes", "rename of new", "sync of the folder"}));
     EXPECT_EQ(TextOf(PathOf("out.ild")), "new");
+}
+
+// Where the owner may not be given away, the group is still kept if it may be, and the file is
+// replaced all the same.
+TEST_F(CommitOrder, AnOwnerThatMayNotBeSetStillLetsTheFileBeReplaced)
+{
+    WriteText(PathOf("out.ild"), "old");
+    calls.failOwner = true;
+    Commit("new");
+    EXPECT_EQ(calls.calls,
+        (std::vector<std::string> {RecordingCalls::OwnerCall(geteuid(), getegid()),
+            RecordingCalls::OwnerCall(static_cast<uid_t>(-1), getegid()), "data sync of 3 bytes",
+            "rename of new", "sync of the folder"}));
+    EXPECT_EQ(TextOf(PathOf("out.ild")), "new");
+}
+
+TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another owner";
+    const std::string path = PathOf("out.ild");
+    WriteText(path, "old");
+    ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0) << std::strerror(errno);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0) << std::strerror(errno);
+    Save(path, "new");
+    struct stat info { };
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(TextOf(path), "new");
 }
 
 TEST_F(CommitOrder, AFailingDataSyncLeavesTheOldFileAndNoTemporary)
@@ -239,7 +289,9 @@ TEST_F(CommitOrder, AFailingDataSyncLeavesTheOldFileAndNoTemporary)
     WriteText(PathOf("out.ild"), "old");
     calls.failDataSync = true;
     EXPECT_THROW(Commit("new"), WriteError);
-    EXPECT_EQ(calls.calls, std::vector<std::string> {"data sync of 3 bytes"});
+    EXPECT_EQ(calls.calls,
+        (std::vector<std::string> {
+            RecordingCalls::OwnerCall(geteuid(), getegid()), "data sync of 3 bytes"}));
     EXPECT_EQ(FolderEntries(), std::vector<std::string> {"out.ild"});
     EXPECT_EQ(TextOf(PathOf("out.ild")), "old");
 }
