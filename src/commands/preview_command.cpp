@@ -2,6 +2,7 @@
 
 #include "commands/hold_commands.h"
 #include "preview/preview.h"
+#include "tool/input_walk.h"
 
 namespace orbivane {
 
@@ -50,8 +51,9 @@ void StartPreview(ToolState& state)
         RunPreview(state, sourceMode);
     } catch (const RunTimeFailure& failure) {
         EndPreview(state);
-        state.window.ShowMessage(
-            std::string("The preview stopped: ") + failure.what() + ".", kToolTitle);
+        // Only the sequence preview reads the file, so only its failures are the file's.
+        const std::string note = sourceMode == kSequence ? InputNote(state) : "";
+        state.window.ShowMessage(note + "The preview stopped: " + failure.what() + ".", kToolTitle);
         return;
     }
     EndPreview(state);

@@ -446,7 +446,15 @@ INSTANTIATE_TEST_SUITE_P(Damaged, SequencePreviewFailure,
                 IldaBytes bytes;
                 return TurningFrame(bytes, 0, 2).OverfullSection(32001, 1, 2);
             },
-            "frame 2 has more than 32000 points"}),
+            "frame 2 has more than 32000 points"},
+        SequenceFailure {"cut_without_signature",
+            [] {
+                IldaBytes bytes;
+                bytes.Text("ilda").Bytes({0, 0, 0, 0}).Text("frame   fixture ");
+                return bytes.Bytes({0, 1, 0, 0, 0, 3, 0, 0}).Point3D(1, 1, 1);
+            },
+            "The file does not look like an ILDA file: it does not begin with \"ILDA\". The "
+            "preview stopped: "}),
     [](const ::testing::TestParamInfo<SequenceFailure>& row) {
         return std::string(row.param.name);
     });
