@@ -19,6 +19,7 @@ using orbivane::testing::Caption;
 using orbivane::testing::Click;
 using orbivane::testing::FakeDialogs;
 using orbivane::testing::IldaBytes;
+using orbivane::testing::InputPathCaption;
 using orbivane::testing::IsEnabled;
 
 namespace {
@@ -160,7 +161,7 @@ void Form1CommandsTest::loadShowsTheLastFrame()
 {
     const QString path = WriteInput("two.ild", TwoFrames());
     Open(path);
-    QCOMPARE(Caption(*form_, "Label1"), path);
+    QCOMPARE(InputPathCaption(*form_), path);
     QCOMPARE(Caption(*form_, "Label9"), "2");
     QCOMPARE(form_->preview().lines().size(), 2u);
     QVERIFY(CommandsIdle());
@@ -202,7 +203,7 @@ void Form1CommandsTest::failedLoadKeepsTheFileBefore()
     QCOMPARE(dialogs_->messages.size(), 1);
     QVERIFY(dialogs_->messages.first().first.contains(bad));
     QCOMPARE(dialogs_->messages.first().second, "Orbivane tool");
-    QCOMPARE(Caption(*form_, "Label1"), good);
+    QCOMPARE(InputPathCaption(*form_), good);
     QCOMPARE(Caption(*form_, "Label9"), "2");
     QVERIFY(form_->preview().lines() == picture);
     QVERIFY(CommandsIdle());

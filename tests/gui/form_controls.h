@@ -30,6 +30,14 @@ inline QString Caption(const QWidget& form, const QString& name)
     qFatal("control %s has no caption", qPrintable(name));
 }
 
+// The input path that Label1 shows: its tooltip holds the whole of a path that its text may
+// show with the middle left out; without a file it has only its text.
+inline QString InputPathCaption(const QWidget& form)
+{
+    const auto* label = Find<QLabel>(form, "Label1");
+    return label->toolTip().isEmpty() ? label->text() : label->toolTip();
+}
+
 inline bool IsEnabled(const QWidget& form, const QString& name)
 {
     return Find(form, name)->isEnabled();
