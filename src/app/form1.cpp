@@ -307,9 +307,11 @@ void Form1::openFileFromOutside(const QString& path)
         OpenFileCommand(*state_, path.toStdString());
 }
 
+// Only as a copy: a source told that its file was moved may delete it.
 bool Form1::takesDrop(const QDropEvent& event) const
 {
-    return cmdOpen_->isEnabled() && DroppedFile(event.mimeData()).has_value();
+    return cmdOpen_->isEnabled() && event.possibleActions().testFlag(Qt::CopyAction) &&
+        DroppedFile(event.mimeData()).has_value();
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event)
@@ -319,10 +321,12 @@ void Form1::dragEnterEvent(QDragEnterEvent* event)
 
 void Form1::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (takesDrop(*event))
-        event->acceptProposedAction();
-    else
+    if (takesDrop(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 // The load waits for the event loop, so that the drag ends at once rather than after it.
@@ -332,7 +336,8 @@ void Form1::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     const QString path = *DroppedFile(event->mimeData());
     QTimer::singleShot(0, this, [this, path] { openFileFromOutside(path); });
 }

@@ -28,6 +28,7 @@ using orbivane::testing::Click;
 using orbivane::testing::FakeDialogs;
 using orbivane::testing::Find;
 using orbivane::testing::IldaBytes;
+using orbivane::testing::InputPathCaption;
 using orbivane::testing::IsEnabled;
 
 namespace {
@@ -65,6 +66,8 @@ private slots:
     void fileNamedAtStartOpensAsIfChosen();
     void dropOfOneLocalFileOpensIt_data();
     void dropOfOneLocalFileOpensIt();
+    void dropIsTakenOnlyAsACopy_data();
+    void dropIsTakenOnlyAsACopy();
     void dropDuringALoadIsRefused();
     void longPathIsElidedInTheMiddle();
     void heldStepperRepeatsUpToItsLimit_data();
@@ -80,13 +83,14 @@ private slots:
 private:
     QString WriteInput(const QString& name, const IldaBytes& bytes);
     void Open(const QString& path);
-    bool Drop(const QMimeData& data);
+    bool Drop(const QMimeData& data, Qt::DropActions actions = Qt::CopyAction);
     QString ShownPath() const;
 
     QTemporaryDir folder_;
     std::unique_ptr<FakeDialogs> dialogs_;
     std::unique_ptr<Form1> form_;
     int programEnds_ = 0;
+    Qt::DropAction lastDropAction_ = Qt::IgnoreAction;
 };
 
 void Form1DesktopTest::init()
@@ -119,15 +123,16 @@ void Form1DesktopTest::Open(const QString& path)
 
 // Drags the data onto the window and drops it; true when both were taken. The load that a
 // drop starts waits for the event loop, which runs here.
-bool Form1DesktopTest::Drop(const QMimeData& data)
+bool Form1DesktopTest::Drop(const QMimeData& data, Qt::DropActions actions)
 {
     const QPoint centre = form_->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form_.get(), &enter);
-    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(centre, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form_.get(), &drop);
     QCoreApplication::processEvents();
-    return enter.isAccepted() && drop.isAccepted();
+    lastDropAction_ = drop.dropAction();
+    return enter.isAccepted() && drop.isAccepted() && enter.dropAction() == Qt::CopyAction;
 }
 
 QString Form1DesktopTest::ShownPath() const
@@ -217,10 +222,34 @@ void Form1DesktopTest::dropOfOneLocalFileOpensIt()
         break;
     }
     QCOMPARE(Drop(data), taken);
-    QCOMPARE(Caption(*form_, "Label1"), taken ? path : "File not selected");
+    QCOMPARE(InputPathCaption(*form_), taken ? path : "File not selected");
     QCOMPARE(Caption(*form_, "Label9"), taken ? "2" : "");
     QVERIFY(dialogs_->filters.isEmpty());
     QVERIFY(dialogs_->messages.isEmpty());
+}
+
+// A file is taken only as a copy, so that no source deletes it as moved.
+void Form1DesktopTest::dropIsTakenOnlyAsACopy_data()
+{
+    QTest::addColumn<Qt::DropActions>("actions");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("copy or move") << (Qt::CopyAction | Qt::MoveAction) << true;
+    QTest::newRow("move alone") << Qt::DropActions(Qt::MoveAction) << false;
+    QTest::newRow("link alone") << Qt::DropActions(Qt::LinkAction) << false;
+}
+
+void Form1DesktopTest::dropIsTakenOnlyAsACopy()
+{
+    QFETCH(Qt::DropActions, actions);
+    QFETCH(bool, taken);
+    const QString path = WriteInput("two.ild", TwoFrames());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QCOMPARE(Drop(data, actions), taken);
+    if (taken)
+        QCOMPARE(lastDropAction_, Qt::CopyAction);
+    QCOMPARE(InputPathCaption(*form_), taken ? path : "File not selected");
+    QVERIFY(QFile::exists(path));
 }
 
 // The drop comes in the load's own event pump, while "..." takes no clicks.
@@ -271,8 +300,11 @@ void Form1DesktopTest::longPathIsElidedInTheMiddle()
     QVERIFY(needed.height() <= 2 * metrics.lineSpacing());
     QVERIFY(needed.height() > metrics.lineSpacing());
 
-    // A shorter path that fits is shown whole.
-    const QString near = WriteInput("near.ild", TwoFrames());
+    // A short path that fits is shown whole; its folder is made near the root, since the
+    // test's own folder may already be too deep to fit.
+    QTemporaryDir shortFolder(QStringLiteral("/tmp/o-XXXXXX"));
+    QVERIFY(shortFolder.isValid());
+    const QString near = orbivane::testing::WriteInput(shortFolder, "near.ild", TwoFrames());
     Open(near);
     QCOMPARE(label->text(), near);
     QCOMPARE(label->toolTip(), near);
