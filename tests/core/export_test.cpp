@@ -751,6 +751,7 @@ TEST_F(KindsExport, AnUnknownSectionOrAMissingSignatureFailsWithAMessageAndLeave
             std::pair {unsigned_,
                 "The file does not look like an ILDA file: it does not begin with \"ILDA\". "
                 "Cannot save"}}) {
+        SCOPED_TRACE(reason);
         window.messages.clear();
         Write("input.ild", bytes);
         EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);

@@ -53,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectPointTable,
         ProjectionCase {"negative_angle", kRight, 254, 100, 127, -90.0f, 127, 156},
         ProjectionCase {"horizontal_0", kUp, 30, 254, 127, 0.0f, 30, 1},
         ProjectionCase {"horizontal_180", kDown, 30, 254, 127, 180.0f, 30, 255},
-        ProjectionCase {"horizontal_depth_ignored_at_0", kDown, 30, 200, 1, 0.0f, 30, 55}),
+        ProjectionCase {"horizontal_depth_ignored_at_0", kDown, 30, 200, 1, 0.0f, 30, 55},
+        // Sums that lie within 10^-6 of a half, where cos(a + 90) and -sin(a) round apart.
+        ProjectionCase {"just_above_a_half", kRight, 68, 100, 2, 248.4f, 33, 156},
+        ProjectionCase {"just_below_a_half", kLeft, 47, 100, 105, 271.8f, 102, 156},
+        ProjectionCase {"horizontal_just_above_a_half", kUp, 30, 68, 2, 248.4f, 30, 222},
+        ProjectionCase {"horizontal_just_below_a_half", kDown, 30, 186, 252, 248.4f, 30, 34}),
     [](const ::testing::TestParamInfo<ProjectionCase>& row) {
         return std::string(row.param.name);
     });
