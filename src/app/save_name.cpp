@@ -1,7 +1,5 @@
 #include "app/save_name.h"
 
-#include <array>
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,9 +9,8 @@ namespace {
 
 QString DirectionName(uint8_t direction)
 {
-    static const std::array<QString, 4> names {QStringLiteral("right"), QStringLiteral("left"),
-        QStringLiteral("down"), QStringLiteral("up")};
-    return direction < names.size() ? names[direction] : names[kRight];
+    return QString::fromLatin1(
+        kDirectionNames[direction < kDirectionNames.size() ? direction : uint8_t {kRight}]);
 }
 
 }  // namespace

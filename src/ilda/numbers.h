@@ -29,15 +29,21 @@ constexpr uint8_t CheckedByte(int64_t value)
     return static_cast<uint8_t>(value);
 }
 
-// To the nearest integer, ties to the even neighbour. Within the range checked first, adding
+// To the nearest integer, ties to the even neighbour, for a value well inside 32 bits: adding
 // and taking away 1.5 x 2^52 rounds exactly so in the default rounding mode, without a call
-// into the maths library.
-inline int16_t RoundTo16(double value)
+// into the maths library and without a branch, so that loops over points stay vectorised.
+inline int32_t RoundedToEven(double value)
 {
     constexpr double kShift = 6755399441055744.0;
+    return static_cast<int32_t>((value + kShift) - kShift);
+}
+
+// RoundedToEven, checked to fit 16 bits.
+inline int16_t RoundTo16(double value)
+{
     if (!(value >= INT16_MIN - 0.5 && value < INT16_MAX + 0.5))
         ThrowOverflow("does not round into 16 bits", value);
-    return static_cast<int16_t>((value + kShift) - kShift);
+    return static_cast<int16_t>(RoundedToEven(value));
 }
 
 // The nearest 32-bit float.

@@ -43,9 +43,8 @@ int ParseNumber(const std::string& option, const std::string& text)
 
 uint8_t ParseDirection(const std::string& text)
 {
-    const char* names[] = {"right", "left", "down", "up"};
-    for (uint8_t i = 0; i < 4; ++i)
-        if (text == names[i])
+    for (uint8_t i = 0; i < kDirectionNames.size(); ++i)
+        if (text == kDirectionNames[i])
             return i;
     throw std::invalid_argument("--direction is right, left, down or up, not \"" + text + "\"");
 }

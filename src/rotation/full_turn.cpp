@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cassert>
 
+#include "ilda/numbers.h"
+
 namespace orbivane {
 
 namespace {
-
-// Adding and taking away 1.5 x 2^52 rounds to nearest with ties to even in the default
-// rounding mode; the sums here are at most 2 x 32768 in size, far inside where that holds,
-// and fit 32 bits once rounded.
-constexpr double kShift = 6755399441055744.0;
-
-int32_t Rounded(double value)
-{
-    return static_cast<int32_t>((value + kShift) - kShift);
-}
 
 int16_t Held(int32_t value)
 {
@@ -36,14 +28,15 @@ struct Turn {
     uint8_t clamped;
 };
 
-// Widened to 32 bits before the conversion, which the compiler runs several points at once
+// The sums are at most 2 x 32768 in size, far inside where RoundedToEven holds. Widened to
+// 32 bits before the conversion, which the compiler runs several points at once
 // only from 32-bit integers.
 inline Turn TurnAlong(int16_t along, int16_t depth, const ViewCosines& view)
 {
     const double a = int32_t {along};
     const double d = int32_t {depth};
-    const int32_t turned = Rounded(a * view.c0 + d * view.c90);
-    const int32_t turnedDepth = Rounded(d * view.c0 - a * view.c90);
+    const int32_t turned = RoundedToEven(a * view.c0 + d * view.c90);
+    const int32_t turnedDepth = RoundedToEven(d * view.c0 - a * view.c90);
     return {Held(turned), Held(turnedDepth), Outside(turned)};
 }
 

@@ -36,19 +36,17 @@ void Project(FrameStore& store, int32_t j, const ViewCosines& view)
 
 // The projection of points 1 to count without a branch per point, so that the compiler can
 // run several points at once: every range check goes into one flag, and when it is set the
-// checked projection runs again from point 1 and fails where it must. Rounding adds and takes
-// away 1.5 x 2^52, which is to nearest with ties to even for every value that can arise here
-// (the inputs are 16-bit and the cosines at most 1 in size).
+// checked projection runs again from point 1 and fails where it must. The sums are far inside
+// where RoundedToEven holds: the inputs are 16-bit and the cosines at most 1 in size.
 template <bool kVertical>
 void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view)
 {
-    constexpr double kShift = 6755399441055744.0;
     int outOfRange = 0;
     for (int32_t j = 1; j <= count; ++j) {
         const int32_t along = (kVertical ? store.PointX[j] : store.PointY[j]) - kCentre;
         const int32_t depth = store.PointZ[j] - kCentre;
         const double v = (along * view.c0 + depth * view.c90) + 127.0;
-        const auto turned = static_cast<int32_t>((v + kShift) - kShift);
+        const int32_t turned = RoundedToEven(v);
         const int32_t other = kVertical ? 256 - store.PointY[j] : 255 - turned;
         outOfRange |= (along < INT16_MIN) | (turned < INT16_MIN) | (turned > INT16_MAX) |
             (other < INT16_MIN) | (other > INT16_MAX);

@@ -18,7 +18,7 @@ inline constexpr uint8_t kDefaultRevolutions = 1;
 
 enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
 
-// The five settings and the input path; only the window's handlers write them.
+// The settings and the input path; only the window's handlers write them.
 struct Settings {
     int16_t FrameCount = kDefaultFrames;
     uint8_t Revolutions = kDefaultRevolutions;
