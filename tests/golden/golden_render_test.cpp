@@ -7,9 +7,7 @@
 // and record its size and checksum here.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -21,7 +19,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/child_program.h"
 
 namespace {
 
@@ -49,30 +47,6 @@ Checksum ChecksumOf(const std::filesystem::path& path)
         hash *= 0x100000001b3u;
     }
     return {bytes.size(), hash};
-}
-
-// The program's exit code, or -1 when it did not exit by itself. An argument vector, not a
-// shell line, so that paths with spaces pass as they are.
-int RunProgram(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (failed != 0) {
-        ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(failed);
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            ADD_FAILURE() << "cannot wait for " << arguments[0] << ": " << std::strerror(errno);
-            return -1;
-        }
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 struct GoldenRender {
@@ -115,7 +89,8 @@ TEST_P(GoldenRenderTest, WritesTheRecordedBytes)
     arguments.push_back(std::string(ORBIVANE_EXAMPLES) + "/" + row.example + ".ild");
     arguments.push_back(output.string());
 
-    ASSERT_EQ(RunProgram(arguments), 0);
+    const orbivane::testing::ChildResult run = orbivane::testing::RunProgram(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(ChecksumOf(output), row.expected);
 }
 
