@@ -92,7 +92,8 @@ void PreviewArea::addLinesOfView() const
 {
     if (viewX_.empty())
         return;
-    for (const PreviewLine& line : LinesOfView({viewX_, viewY_, viewStatus_}))
+    for (const PreviewLine& line :
+        LinesOfView({viewX_, viewY_, viewStatus_, {}, {}, {}}, LineColours::Green))
         lines_.emplace_back(line.x1, line.y1, line.x2, line.y2);
     viewX_.clear();
     viewY_.clear();

@@ -40,8 +40,9 @@ struct FrameStore {
     Points<int16_t> FullZ {};
     Points<uint8_t> PointStatus {};
     Points<uint8_t> PointColor {};  // the palette index of an indexed frame, else 0
-    // The colour of each point: as read in a true-colour frame, looked up in FramePalette in
-    // an indexed one (black without a palette, or beyond its colours).
+    // The colour of each point as the laser shows it: as read in a true-colour frame; in an
+    // indexed one looked up in FramePalette, or in the default palette without one, and white
+    // for an index past the palette's last colour.
     Points<uint8_t> PointRed {};
     Points<uint8_t> PointGreen {};
     Points<uint8_t> PointBlue {};

@@ -1,14 +1,18 @@
 #include "ilda/section_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
+#include "ilda/default_palette.h"
 #include "ilda/numbers.h"
 
 namespace orbivane {
 
 namespace {
+
+constexpr Rgb kWhite {255, 255, 255};
 
 uint16_t ReadUnsigned16(InputFile& input, int64_t position)
 {
@@ -156,8 +160,14 @@ bool ReadPalette(InputFile& input, int32_t frame, SectionWalk& walk)
 
 void detail::LookUpColours(FrameStore& store, int first, int last)
 {
+    // Every index in one table: the palette's colours, then white past its last one, as a
+    // laser shows an index that its palette does not hold.
+    const Palette& palette = store.FramePalette.count > 0 ? store.FramePalette : DefaultPalette();
+    std::array<Rgb, layout::kMaxPaletteColours> colours;
+    colours.fill(kWhite);
+    std::copy_n(palette.colours.begin(), palette.count, colours.begin());
     for (int j = first; j <= last; ++j) {
-        const Rgb& colour = store.FramePalette.colours[store.PointColor[j]];
+        const Rgb& colour = colours[store.PointColor[j]];
         store.PointRed[j] = colour.red;
         store.PointGreen[j] = colour.green;
         store.PointBlue[j] = colour.blue;

@@ -109,7 +109,8 @@ void StoreRecords(const uint8_t* __restrict records, FrameStore& store, int firs
     }
 }
 
-// The colours of points first to last of an indexed frame, from its palette.
+// The colours of points first to last of an indexed frame: from its palette, or from the
+// default palette when it has none; white for an index past the palette's last colour.
 void LookUpColours(FrameStore& store, int first, int last);
 
 }  // namespace detail
@@ -128,7 +129,6 @@ int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
         store.TrueColour = record.trueColour;
         store.FramePalette = record.trueColour ? Palette {} : palette;
     }
-    const bool lookUp = !record.trueColour && palette.count > 0;
     int32_t j = 1;
     while (j <= count) {
         const InputFile::Run run = input.RunAt(position, size);
@@ -150,7 +150,7 @@ int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
             detail::StoreRecords<layout::k2DTrueColour>(run.data, store, j, last, afterPoint);
             break;
         }
-        if (lookUp)
+        if (!record.trueColour)
             detail::LookUpColours(store, j, last);
         position += static_cast<int64_t>(size) * (last - j + 1);
         j = last + 1;

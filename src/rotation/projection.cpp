@@ -91,7 +91,8 @@ ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction)
         ProjectAll<false>(store, count, view);
     const auto points = static_cast<size_t>(count) + 1;
     return {std::span(store.ScreenX).first(points), std::span(store.ScreenY).first(points),
-        std::span(store.PointStatus).first(points)};
+        std::span(store.PointStatus).first(points), std::span(store.PointRed).first(points),
+        std::span(store.PointGreen).first(points), std::span(store.PointBlue).first(points)};
 }
 
 }  // namespace orbivane

@@ -2,16 +2,27 @@
 
 namespace orbivane {
 
-std::vector<PreviewLine> LinesOfView(const ProjectedView& view)
+namespace {
+
+constexpr Rgb kBlack {0, 0, 0};
+
+}  // namespace
+
+std::vector<PreviewLine> LinesOfView(const ProjectedView& view, LineColours colours)
 {
     const size_t count = view.screenX.size() - 1;
+    const bool laser = colours == LineColours::Laser;
     std::vector<PreviewLine> lines;
     lines.reserve(count);
     for (size_t j = 1; j <= count; ++j) {
+        if (IsBlanked(view.status[j]))
+            continue;
+        const Rgb colour = laser ? Rgb {view.red[j], view.green[j], view.blue[j]} : kGreen;
+        if (laser && colour == kBlack)
+            continue;
         const size_t pen = j == 1 ? 1 : j - 1;
-        if (view.status[j] == 0)
-            lines.push_back(
-                {view.screenX[pen], view.screenY[pen], view.screenX[j], view.screenY[j]});
+        lines.push_back(
+            {view.screenX[pen], view.screenY[pen], view.screenX[j], view.screenY[j], colour});
     }
     return lines;
 }

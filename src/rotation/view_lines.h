@@ -4,25 +4,43 @@
 #include <span>
 #include <vector>
 
+#include "ilda/frame_store.h"
+
 namespace orbivane {
 
-// A straight line of picPreview, in its pixels; the ends may lie outside the area.
+inline constexpr Rgb kGreen {0, 255, 0};
+
+// A straight line of picPreview, in its pixels, and the colour it is drawn in; the ends may
+// lie outside the area.
 struct PreviewLine {
     int16_t x1, y1, x2, y2;
+    Rgb colour = kGreen;
 };
 
-// One view of the frame store as projected: screen points 1 to count (element 0 of each
-// span is not used), with a line towards every point whose whole status byte is 0, from the
-// point before it, the first point from itself. LinesOfView gives those lines.
+// One view of the frame store as projected: screen points 1 to count with their status bytes
+// and the colours the laser shows them in (element 0 of each span is not used).
 struct ProjectedView {
     std::span<const int16_t> screenX;
     std::span<const int16_t> screenY;
     std::span<const uint8_t> status;
+    std::span<const uint8_t> red;
+    std::span<const uint8_t> green;
+    std::span<const uint8_t> blue;
 };
 
-// The lines of a projected view: towards every point whose status byte is 0, from the
-// point before it (the first point from itself). Any set bit, the blanking bit, the
-// last-point bit or another, means no line.
-std::vector<PreviewLine> LinesOfView(const ProjectedView& view);
+// How lines are coloured: all pure green, or each in the colour of the point it goes to.
+enum class LineColours { Green, Laser };
+
+// Whether the laser is dark at a point of this status: its blanking bit (64) is set. No other
+// bit matters, the last-point bit (128) included.
+constexpr bool IsBlanked(uint8_t status)
+{
+    return (status & 64) != 0;
+}
+
+// The lines of a projected view as the laser draws them: towards every point that is not
+// blanked, from the point before it (the first point from itself). In LineColours::Laser each
+// line has the colour of the point it goes to, and a point whose colour is black gets none.
+std::vector<PreviewLine> LinesOfView(const ProjectedView& view, LineColours colours);
 
 }  // namespace orbivane

@@ -671,7 +671,7 @@ TEST_F(KindsExport, PalettesGoWhereTheyStoodAndBeforeTheLastFrameOfItsPalette)
     EXPECT_EQ(state->store.PointCount, 2);
     EXPECT_EQ(state->store.FramePalette.count, 2);
     EXPECT_EQ(state->store.PointRed[1], 13);
-    EXPECT_EQ(state->store.PointBlue[2], 0);  // beyond the palette's colours
+    EXPECT_EQ(state->store.PointBlue[2], 255);  // beyond the palette's colours: white
 
     const Bytes first = PaletteSection({10, 11, 12, 13, 14, 15});
     const auto sequence = SavedAs(kSequence);

@@ -92,12 +92,16 @@ TEST_F(DrawViewTest, EveryStatusZeroPointGetsALineFromThePointBefore)
         (std::vector<Line> {{10, 156, 10, 156}, {10, 156, 20, 156}, {20, 156, 30, 156}}));
 }
 
-TEST_F(DrawViewTest, AnySetStatusBitMeansNoLineButThePenMoves)
+// The laser is dark only where the blanking bit is set: the last-point bit and the bits a
+// writer may set for its own use draw as any other point.
+TEST_F(DrawViewTest, OnlyTheBlankingBitMeansNoLineButThePenMoves)
 {
-    SetPoints({1, 64, 0, 128, 2, 0});
+    SetPoints({1, 64, 0, 128, 2, 192, 32});
     DrawView(*store, window, 0.0f, kLeft);
-    EXPECT_EQ(window.picture, (std::vector<Line> {{20, 156, 30, 156}, {50, 156, 60, 156}}));
-    SetPoints({64, 128, 1, 2, 4, 8, 16, 32});
+    EXPECT_EQ(window.picture,
+        (std::vector<Line> {{10, 156, 10, 156}, {20, 156, 30, 156}, {30, 156, 40, 156},
+            {40, 156, 50, 156}, {60, 156, 70, 156}}));
+    SetPoints({64, 192, 65, 127, 255});
     DrawView(*store, window, 0.0f, kLeft);
     EXPECT_TRUE(window.picture.empty());
 }

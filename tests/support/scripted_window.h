@@ -118,7 +118,10 @@ public:
         }
     }
 
-    void ShowView(const ProjectedView& view) override { DrawLines(LinesOfView(view)); }
+    void ShowView(const ProjectedView& view) override
+    {
+        DrawLines(LinesOfView(view, LineColours::Green));
+    }
 
     void ShowMessage(const std::string& prompt, const std::string& title) override
     {
