@@ -54,7 +54,7 @@ QApplication& MakeApplication(std::unique_ptr<QApplication>& holder)
 struct OffscreenWindow::Parts {
     Parts() : application(MakeApplication(applicationHolder)), form(dialogs)
     {
-        form.setNanosecondsPerCount(0);
+        form.setPaced(false);
         form.show();
         QApplication::processEvents();
     }

@@ -23,12 +23,13 @@ public:
     void ShowProgress(const std::string&) override { }
     void ShowPreviewRunning(bool) override { }
     void ClearPreview() override { }
-    void DrawLines(std::span<const PreviewLine>) override { }
     void ShowView(const ProjectedView&) override { }
     void ShowMessage(const std::string&, const std::string&) override { }
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return savePath_; }
-    void Pause(int32_t) override { }
+    // Nothing is previewed here, so nothing waits.
+    Clock::time_point Now() override { return Clock::now(); }
+    void WaitUntil(Clock::time_point) override { }
 
 private:
     std::string openPath_;

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -33,9 +34,15 @@ namespace orbivane {
 
 namespace {
 
-constexpr Qt::WindowFlags kWindowFlags =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-constexpr QSize kClientSize {567, 291};
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+    Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+// The start size, also the smallest. The preview area grows with the window: its side is the
+// window's width less the controls beside it and 2 pixels, or its height less 40 pixels,
+// whichever is smaller; at the start size the height decides.
+constexpr QSize kClientSize {567, 305};
+constexpr QPoint kAreaPlace {8, 8};
+constexpr int kWidthBesideArea = 298;
+constexpr int kHeightBesideArea = 40;
 constexpr char kNoFileCaption[] = "File not selected";
 
 // The fonts the layout was made for; the platform substitutes what it has. The common
@@ -76,9 +83,11 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, kWindowFlags), dialogs_(dialogs), state_(std::make_unique<ToolState>(*this))
 {
     setWindowTitle(QString::fromUtf8(kToolTitle));
-    setFixedSize(kClientSize);
+    setMinimumSize(kClientSize);
+    resize(kClientSize);
     setFont(WindowFont());
     buildControls();
+    keepStartPlaces();
     setTabOrderOfControls();
     connectControls();
     loadDefaults();
@@ -92,7 +101,7 @@ void Form1::buildControls()
 {
     picPreview_ = new PreviewArea(this);
     picPreview_->setObjectName(QStringLiteral("picPreview"));
-    picPreview_->move(8, 8);
+    picPreview_->move(kAreaPlace);
     label1_ = addBoxedLabel("Label1", {280, 32, 241, 33}, Qt::AlignLeft | Qt::AlignTop);
     label1_->setText(QString::fromUtf8(kNoFileCaption));
     label1_->setWordWrap(true);
@@ -123,15 +132,42 @@ void Form1::buildControls()
     option2_[1] = addSource(frame1, 1, {8, 32, 81, 17}, QStringLiteral("Sequence"));
     option1_[2] = addDirection(2, {440, 129, 57, 17}, QStringLiteral("Down"));
     option1_[3] = addDirection(3, {440, 95, 57, 17}, QStringLiteral("Up"));
-    addFullResolution();
+    // Added later than the rest, each in free space, so that no control moved; all off at start.
+    chkFullResolution_ =
+        addCheckBox("chkFullResolution", {440, 256, 105, 17}, QStringLiteral("Full resolution"));
+    chkColours_ = addCheckBox("chkColours", {280, 280, 65, 17}, QStringLiteral("Colours"));
+    chkLoop_ = addCheckBox("chkLoop", {348, 280, 53, 17}, QStringLiteral("Loop"));
+    addLabel("lblFrameRate", {406, 280, 63, 17}, QStringLiteral("Frame rate:"));
+    lblFrameRateValue_ = addBoxedLabel("lblFrameRateValue", {472, 280, 41, 17}, Qt::AlignCenter);
+    cmdFrameRate_[0] = addButton("cmdFrameRate_0", {520, 280, 17, 17}, QStringLiteral("+"));
+    cmdFrameRate_[1] = addButton("cmdFrameRate_1", {537, 280, 17, 17}, QStringLiteral("__"));
 }
 
-// Later than the rest, in free space below Save, so that no control moves; off at start.
-void Form1::addFullResolution()
+QCheckBox* Form1::addCheckBox(const QString& name, const QRect& geometry, const QString& caption)
 {
-    chkFullResolution_ = new QCheckBox(QStringLiteral("Full resolution"), this);
-    chkFullResolution_->setObjectName(QStringLiteral("chkFullResolution"));
-    chkFullResolution_->setGeometry(440, 256, 105, 17);
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+void Form1::keepStartPlaces()
+{
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control != picPreview_)
+            startPlaces_.emplace_back(control, control->pos());
+}
+
+// The area stays square, and the controls keep their places beside its right edge.
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    const int side = std::max(PreviewArea::kStartSide,
+        std::min(width() - kWidthBesideArea, height() - kHeightBesideArea));
+    picPreview_->setGeometry(QRect(kAreaPlace, QSize(side, side)));
+    const int shift = side - PreviewArea::kStartSide;
+    for (const auto& [control, place] : startPlaces_)
+        control->move(place + QPoint(shift, 0));
+    QWidget::resizeEvent(event);
 }
 
 QLabel* Form1::addLabel(const QString& name, const QRect& geometry, const QString& caption)
@@ -183,9 +219,10 @@ QRadioButton* Form1::addSource(
 
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 14> order {cmdOpen_, command1_[0], command1_[1], cmdPreview_,
+    const std::array<QWidget*, 18> order {cmdOpen_, command1_[0], command1_[1], cmdPreview_,
         cmdSave_, option1_[0], option1_[1], command4_[0], command4_[1], option2_[0], option2_[1],
-        option1_[2], option1_[3], chkFullResolution_};
+        option1_[2], option1_[3], chkFullResolution_, chkColours_, chkLoop_, cmdFrameRate_[0],
+        cmdFrameRate_[1]};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -198,11 +235,14 @@ void Form1::connectControls()
     for (int i = 0; i < 2; ++i) {
         connect(command1_[i], &QPushButton::clicked, this, [this, i] { stepFrameCount(i); });
         connect(command4_[i], &QPushButton::clicked, this, [this, i] { stepRevolutions(i); });
+        connect(cmdFrameRate_[i], &QPushButton::clicked, this, [this, i] { stepFrameRate(i); });
     }
     connect(option1Group_, &QButtonGroup::idClicked, this, &Form1::setDirection);
     connect(option2Group_, &QButtonGroup::idClicked, this, &Form1::setSourceMode);
     connect(chkFullResolution_, &QCheckBox::toggled, this,
         [this](bool on) { state_->settings.FullResolution = on; });
+    connect(chkColours_, &QCheckBox::toggled, this, &Form1::setColours);
+    connect(chkLoop_, &QCheckBox::toggled, this, [this](bool on) { state_->settings.Loop = on; });
 }
 
 void Form1::loadDefaults()
@@ -212,7 +252,9 @@ void Form1::loadDefaults()
     settings.SourceMode = kLastFrame;
     settings.Direction = kRight;
     settings.Revolutions = kDefaultRevolutions;
+    settings.FrameRate = kDefaultFrameRate;
     label4_->setNum(settings.FrameCount);
+    lblFrameRateValue_->setNum(settings.FrameRate);
     state_->ShowFrameCounter("");
     ShowProgress("");
     label13_->setNum(settings.Revolutions);
@@ -240,7 +282,8 @@ void Form1::addKeys()
 
 void Form1::repeatSteppers()
 {
-    for (QPushButton* stepper : {command1_[0], command1_[1], command4_[0], command4_[1]})
+    for (QPushButton* stepper : {command1_[0], command1_[1], command4_[0], command4_[1],
+             cmdFrameRate_[0], cmdFrameRate_[1]})
         RepeatLikeASpinBox(*stepper);
 }
 
@@ -267,6 +310,19 @@ void Form1::stepRevolutions(int index)
 {
     StepRevolutions(state_->settings, index);
     label13_->setNum(state_->settings.Revolutions);
+}
+
+void Form1::stepFrameRate(int index)
+{
+    StepFrameRate(state_->settings, index);
+    lblFrameRateValue_->setNum(state_->settings.FrameRate);
+}
+
+// What is shown is drawn again in the colours asked for.
+void Form1::setColours(bool on)
+{
+    state_->settings.Colours = on;
+    picPreview_->setColours(on ? LineColours::Laser : LineColours::Green);
 }
 
 void Form1::pressDirection(QObject* watched)
@@ -425,11 +481,6 @@ void Form1::ClearPreview()
     picPreview_->clear();
 }
 
-void Form1::DrawLines(std::span<const PreviewLine> lines)
-{
-    picPreview_->addLines(lines);
-}
-
 void Form1::ShowView(const ProjectedView& view)
 {
     picPreview_->addView(view);
@@ -454,11 +505,16 @@ std::optional<std::string> Form1::AskSaveFileName(const FileFilter& filter)
     return WithIldaSuffix(*path).toStdString();
 }
 
-// A wait on the monotonic clock: no events are handled during it, as between two views.
-void Form1::Pause(int32_t counts)
+WindowPort::Clock::time_point Form1::Now()
 {
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanosecondsPerCount_ * counts));
+    return Clock::now();
+}
+
+// No events are handled during the wait, as between two views.
+void Form1::WaitUntil(Clock::time_point when)
+{
+    if (paced_)
+        std::this_thread::sleep_until(when);
 }
 
 }  // namespace orbivane

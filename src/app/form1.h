@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -35,8 +37,9 @@ public:
     ToolState& state() { return *state_; }
     const PreviewArea& preview() const { return *picPreview_; }
 
-    // How long one count of a preview's pause lasts: 50 ns unless set; 0 for no pause.
-    void setNanosecondsPerCount(int64_t nanoseconds) { nanosecondsPerCount_ = nanoseconds; }
+    // Whether a preview waits for the time of each frame, as it does unless set; tests and
+    // benchmarks that play previews turn it off.
+    void setPaced(bool paced) { paced_ = paced; }
 
     // What closing the window does once every file is closed. The default ends the process
     // at once; a replacement must not let a command that runs below the close go on.
@@ -53,16 +56,17 @@ public:
     void ShowProgress(const std::string& text) override;
     void ShowPreviewRunning(bool running) override;
     void ClearPreview() override;
-    void DrawLines(std::span<const PreviewLine> lines) override;
     void ShowView(const ProjectedView& view) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
-    void Pause(int32_t counts) override;
+    Clock::time_point Now() override;
+    void WaitUntil(Clock::time_point when) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -77,7 +81,8 @@ private:
     QPushButton* addDirection(int index, const QRect& geometry, const QString& caption);
     QRadioButton* addSource(
         QWidget* frame, int index, const QRect& geometry, const QString& caption);
-    void addFullResolution();
+    QCheckBox* addCheckBox(const QString& name, const QRect& geometry, const QString& caption);
+    void keepStartPlaces();
     void setTabOrderOfControls();
     void connectControls();
     void loadDefaults();
@@ -86,6 +91,8 @@ private:
 
     void stepFrameCount(int index);
     void stepRevolutions(int index);
+    void stepFrameRate(int index);
+    void setColours(bool on);
     void pressDirection(QObject* watched);
     void setDirection(int index);
     void setSourceMode(int index);
@@ -101,7 +108,7 @@ private:
 
     Dialogs& dialogs_;
     std::unique_ptr<ToolState> state_;
-    int64_t nanosecondsPerCount_ = 50;
+    bool paced_ = true;
     std::function<void()> programEnd_ = &Form1::endProcess;
 
     PreviewArea* picPreview_ = nullptr;
@@ -120,6 +127,13 @@ private:
     QButtonGroup* option1Group_ = nullptr;
     QButtonGroup* option2Group_ = nullptr;
     QCheckBox* chkFullResolution_ = nullptr;
+    QCheckBox* chkColours_ = nullptr;
+    QCheckBox* chkLoop_ = nullptr;
+    QLabel* lblFrameRateValue_ = nullptr;
+    std::array<QPushButton*, 2> cmdFrameRate_ {};
+    // Where each control beside the preview area lies at the start size; they move right as
+    // the area grows.
+    std::vector<std::pair<QWidget*, QPoint>> startPlaces_;
 };
 
 }  // namespace orbivane

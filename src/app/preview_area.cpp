@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <QImage>
 #include <QPainter>
-
-#include "rotation/view_lines.h"
 
 namespace orbivane {
 
@@ -16,36 +13,83 @@ namespace {
 // that an export drawing 32000-point views is not held back by rasterising them.
 constexpr qint64 kShortestGapNanoseconds = 16'000'000;
 constexpr qint64 kRestPerPaintTime = 10;
-constexpr QColor kLineColour {0, 255, 0};
+constexpr int kBorder = 2;
+// The inside of an area of the start side, which the views' pixels are given for.
+constexpr int kStartInside = PreviewArea::kStartSide - 2 * kBorder;
 
-// One-pixel lines straight into the picture, each pixel checked against its edges. A view of
-// 32000 long lines rasterises many times faster so than through a general painter, which
-// keeps the export's pauses for painting short.
-void RasteriseLine(QImage& picture, const QLine& line)
+// A pixel of a view's area to a pixel of an inside `inside` pixels wide: the centre of a view's
+// pixel lands in the pixel that holds it, so that at the start side every pixel stays where it
+// is. In fixed point with 32 fraction bits, the factor rounded up, so that a centre on a
+// pixel's edge lands in the pixel after it as exact arithmetic has it.
+class Scale {
+public:
+    explicit Scale(int inside)
+        : factor_(((int64_t {inside} << 32) + kStartInside - 1) / kStartInside)
+    {
+    }
+    int operator()(int pixel) const
+    {
+        return static_cast<int>(((2 * int64_t {pixel} + 1) * factor_) >> 33);
+    }
+
+private:
+    int64_t factor_;
+};
+
+// The picture's pixels, reached without a call per pixel.
+struct Canvas {
+    QRgb* bits;
+    qsizetype stride;  // in pixels
+    int width;
+    int height;
+
+    void plot(int x, int y, QRgb colour) const
+    {
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+            static_cast<unsigned>(y) < static_cast<unsigned>(height))
+            bits[y * stride + x] = colour;
+    }
+
+    // Wholly on one side of the canvas: nothing of the line shows.
+    bool misses(int x1, int y1, int x2, int y2) const
+    {
+        return std::max(x1, x2) < 0 || std::min(x1, x2) >= width || std::max(y1, y2) < 0 ||
+            std::min(y1, y2) >= height;
+    }
+};
+
+// One-pixel lines straight into the picture, stepping along the longer axis, each pixel
+// checked against the edges. A view of 32000 long lines rasterises many times faster so than
+// through a general painter, which keeps the export's pauses for painting short.
+void RasteriseLine(const Canvas& canvas, int x1, int y1, int x2, int y2, QRgb colour)
 {
-    const QRgb colour = kLineColour.rgb();
-    const int width = picture.width();
-    const int height = picture.height();
-    int x = line.x1();
-    int y = line.y1();
-    const int dx = std::abs(line.x2() - x);
-    const int dy = -std::abs(line.y2() - y);
-    const int stepX = x < line.x2() ? 1 : -1;
-    const int stepY = y < line.y2() ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = colour;
-        if (x == line.x2() && y == line.y2())
-            return;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
+    if (canvas.misses(x1, y1, x2, y2))
+        return;
+    const int dx = std::abs(x2 - x1);
+    const int dy = std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? 1 : -1;
+    int x = x1;
+    int y = y1;
+    if (dx >= dy) {
+        int error = dx / 2;
+        for (int i = 0; i <= dx; ++i, x += stepX) {
+            canvas.plot(x, y, colour);
+            error -= dy;
+            if (error < 0) {
+                y += stepY;
+                error += dx;
+            }
         }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
+    } else {
+        int error = dy / 2;
+        for (int i = 0; i <= dy; ++i, y += stepY) {
+            canvas.plot(x, y, colour);
+            error -= dx;
+            if (error < 0) {
+                x += stepX;
+                error += dy;
+            }
         }
     }
 }
@@ -55,8 +99,8 @@ void RasteriseLine(QImage& picture, const QLine& line)
 PreviewArea::PreviewArea(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(2);
-    setFixedSize(kSide, kSide);
+    setLineWidth(kBorder);
+    resize(kStartSide, kStartSide);
     setAttribute(Qt::WA_OpaquePaintEvent);
     repaintTimer_.setSingleShot(true);
     connect(&repaintTimer_, &QTimer::timeout, this, qOverload<>(&PreviewArea::update));
@@ -64,46 +108,32 @@ PreviewArea::PreviewArea(QWidget* parent) : QFrame(parent)
 
 void PreviewArea::clear()
 {
-    lines_.clear();
-    viewX_.clear();
-    viewY_.clear();
-    viewStatus_.clear();
-    scheduleRepaint();
-}
-
-void PreviewArea::addLines(std::span<const PreviewLine> lines)
-{
-    addLinesOfView();
-    for (const PreviewLine& line : lines)
-        lines_.emplace_back(line.x1, line.y1, line.x2, line.y2);
+    views_.clear();
     scheduleRepaint();
 }
 
 void PreviewArea::addView(const ProjectedView& view)
 {
-    addLinesOfView();
-    viewX_.assign(view.screenX.begin(), view.screenX.end());
-    viewY_.assign(view.screenY.begin(), view.screenY.end());
-    viewStatus_.assign(view.status.begin(), view.status.end());
+    const auto copy = [](auto values) { return std::vector(values.begin(), values.end()); };
+    views_.push_back({copy(view.screenX), copy(view.screenY), copy(view.status),
+        copy(view.red), copy(view.green), copy(view.blue)});
     scheduleRepaint();
 }
 
-void PreviewArea::addLinesOfView() const
+void PreviewArea::setColours(LineColours colours)
 {
-    if (viewX_.empty())
-        return;
-    for (const PreviewLine& line :
-        LinesOfView({viewX_, viewY_, viewStatus_, {}, {}, {}}, LineColours::Green))
-        lines_.emplace_back(line.x1, line.y1, line.x2, line.y2);
-    viewX_.clear();
-    viewY_.clear();
-    viewStatus_.clear();
+    colours_ = colours;
+    scheduleRepaint();
 }
 
-const std::vector<QLine>& PreviewArea::lines() const
+std::vector<PreviewLine> PreviewArea::lines() const
 {
-    addLinesOfView();
-    return lines_;
+    std::vector<PreviewLine> all;
+    for (const View& view : views_) {
+        const auto lines = LinesOfView(view.points(), colours_);
+        all.insert(all.end(), lines.begin(), lines.end());
+    }
+    return all;
 }
 
 void PreviewArea::scheduleRepaint()
@@ -121,17 +151,31 @@ int PreviewArea::millisecondsToNextPaint() const
     return left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
 }
 
+void PreviewArea::paintLines(QImage& picture) const
+{
+    const Canvas canvas {reinterpret_cast<QRgb*>(picture.bits()),
+        picture.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)), picture.width(),
+        picture.height()};
+    const Scale scaleX(picture.width());
+    const Scale scaleY(picture.height());
+    for (const View& view : views_) {
+        for (const PreviewLine& line : LinesOfView(view.points(), colours_))
+            RasteriseLine(canvas, scaleX(line.x1), scaleY(line.y1), scaleX(line.x2),
+                scaleY(line.y2), qRgb(line.colour.red, line.colour.green, line.colour.blue));
+    }
+}
+
 void PreviewArea::paintEvent(QPaintEvent*)
 {
     QElapsedTimer paintTime;
     paintTime.start();
     const QRect inside = contentsRect();
-    QImage picture(inside.size(), QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    for (const QLine& line : lines())
-        RasteriseLine(picture, line);
+    if (picture_.size() != inside.size())
+        picture_ = QImage(inside.size(), QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+    paintLines(picture_);
     QPainter painter(this);
-    painter.drawImage(inside.topLeft(), picture);
+    painter.drawImage(inside.topLeft(), picture_);
     drawFrame(&painter);
     lastPaintNanoseconds_ = paintTime.nsecsElapsed();
     sinceLastPaint_.start();

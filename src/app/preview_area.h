@@ -1,53 +1,59 @@
 #pragma once
 
-#include <span>
+#include <cstdint>
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QFrame>
-#include <QLine>
+#include <QImage>
 #include <QTimer>
 
 #include "rotation/view_lines.h"
 
 namespace orbivane {
 
-// picPreview: green lines on black, in pixels from the top left of the area inside the
-// border. It keeps the lines drawn since the last clear and paints them when the screen
-// needs them, so that a command may draw many views between two event pumps and only the
-// latest is rasterised.
+// picPreview: the laser's lines on black. It keeps the views shown since the last clear as
+// points, in the pixels of an area of kStartSide from the top left inside the border, and
+// makes and paints their lines, scaled to its size and in the colours asked for, when the
+// screen needs them: so a command may show many views between two event pumps and only the
+// latest is rasterised, and a resize or a change of colours paints what is shown anew.
 class PreviewArea : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr int kSide = 265;
+    // The side the area starts at, and for which the views' pixels are given.
+    static constexpr int kStartSide = 265;
 
     explicit PreviewArea(QWidget* parent = nullptr);
 
     void clear();
-    // Coordinates may lie anywhere; what falls outside the area is clipped.
-    void addLines(std::span<const PreviewLine> lines);
-    // Keeps a copy of the view's points; its lines are made when they are needed, so that an
-    // export that draws far more views than the screen shows does not make them all.
+    // Keeps a copy of the view's points; its points may lie anywhere, and what falls outside
+    // the area is clipped.
     void addView(const ProjectedView& view);
+    void setColours(LineColours colours);
 
-    // What the area shows: every line since the last clear.
-    const std::vector<QLine>& lines() const;
+    // What the area shows: the lines of every view since the last clear, in the pixels the
+    // views are given in.
+    std::vector<PreviewLine> lines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void scheduleRepaint();
-    void addLinesOfView() const;
-    int millisecondsToNextPaint() const;
+    struct View {
+        std::vector<int16_t> x, y;
+        std::vector<uint8_t> status, red, green, blue;
 
-    // The lines made so far and the view whose lines are still to be made; both are a cache
-    // of what was drawn, filled in when the lines are asked for.
-    mutable std::vector<QLine> lines_;
-    mutable std::vector<int16_t> viewX_;
-    mutable std::vector<int16_t> viewY_;
-    mutable std::vector<uint8_t> viewStatus_;
+        ProjectedView points() const { return {x, y, status, red, green, blue}; }
+    };
+
+    void scheduleRepaint();
+    int millisecondsToNextPaint() const;
+    void paintLines(QImage& picture) const;
+
+    std::vector<View> views_;
+    LineColours colours_ = LineColours::Green;
+    QImage picture_;  // kept from paint to paint, so that a paint allocates nothing
     QTimer repaintTimer_;
     QElapsedTimer sinceLastPaint_;
     qint64 lastPaintNanoseconds_ = 0;

@@ -2,13 +2,11 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "ilda/writer.h"
 #include "rotation/angle_step.h"
-#include "rotation/full_turn.h"
-#include "rotation/projection.h"
+#include "rotation/full_view.h"
 #include "tool/draw_view.h"
 #include "tool/input_walk.h"
 #include "tool/progress_text.h"
@@ -19,31 +17,33 @@ namespace {
 
 // Room for the turned points of a full-resolution export, made once for all its frames;
 // none while the setting is off.
-std::unique_ptr<TurnedFrame> TurnedFrameFor(const Settings& settings)
+std::unique_ptr<FullView> FullViewFor(const Settings& settings)
 {
-    return settings.FullResolution ? std::make_unique<TurnedFrame>() : nullptr;
+    return settings.FullResolution ? std::make_unique<FullView>() : nullptr;
 }
 
-// The frame in the store turned at full resolution by angle degrees into turned, and written
-// as one section. The 8-bit projection has no part in it.
-void WriteFullFrame(OutputFile& output, const FrameStore& store, TurnedFrame& turned, float angle,
+// Shows the frame in the store turned by angle degrees and writes it as one section: at full
+// resolution the turn that is shown is the one written, and the 8-bit projection has no part
+// in it.
+void DrawAndWriteFrame(ToolState& state, OutputFile& output, FullView* room, float angle,
     uint8_t direction, int32_t frameIndex, int32_t frameTotal)
 {
+    FrameStore& store = state.store;
     const int16_t pointCount = store.PointCount;
-    CheckPointIndex(pointCount);
-    const auto points = [count = static_cast<size_t>(pointCount)](
-                            auto& values) { return std::span(values).subspan(1, count); };
-    TurnFullFrame({points(store.FullX), points(store.FullY), points(store.FullZ)},
-        ViewCosines(angle), direction,
-        {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)});
-    WriteFullFrameSection(output, store, turned, pointCount, frameIndex, frameTotal);
+    if (room == nullptr) {
+        DrawView(store, state.window, angle, direction);
+        WriteFrameSection(output, store, pointCount, frameIndex, frameTotal);
+        return;
+    }
+    DrawFullView(store, state.window, *room, angle, direction);
+    WriteFullFrameSection(output, store, room->turned, pointCount, frameIndex, frameTotal);
 }
 
 void WriteLastFrameRotation(ToolState& state, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
     const int32_t total = state.settings.FrameCount;
-    const std::unique_ptr<TurnedFrame> turned = TurnedFrameFor(state.settings);
+    const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
         WritePaletteSection(output, state.store.FramePalette);
@@ -51,14 +51,9 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
     for (int32_t k = 1; k <= total; ++k) {
         state.window.PumpEvents();
         state.window.ShowProgress(std::to_string(k));
-        const int16_t pointCount = state.store.PointCount;
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
-        DrawView(state.store, state.window, angle, direction);
-        if (turned)
-            WriteFullFrame(output, state.store, *turned, angle, direction, k, total);
-        else
-            WriteFrameSection(output, state.store, pointCount, k, total);
+        DrawAndWriteFrame(state, output, room.get(), angle, direction, k, total);
     }
     WriteEndSection(output);
     state.files.CloseOutput(FileTable::kLastFrameOutput);
@@ -88,7 +83,7 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;
-    const std::unique_ptr<TurnedFrame> turned = TurnedFrameFor(state.settings);
+    const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
@@ -102,11 +97,7 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         state.window.ShowProgress(ProgressText(i, total));
-        DrawView(state.store, state.window, angle, direction);
-        if (turned)
-            WriteFullFrame(output, state.store, *turned, angle, direction, i, total);
-        else
-            WriteFrameSection(output, state.store, state.store.PointCount, i, total);
+        DrawAndWriteFrame(state, output, room.get(), angle, direction, i, total);
     }
     WriteEndSection(output);
     state.files.CloseInput(FileTable::kInput);

@@ -1,14 +1,47 @@
 #include "preview/preview.h"
 
+#include <memory>
+
 #include "rotation/angle_step.h"
 #include "tool/draw_view.h"
+#include "tool/frame_pacer.h"
 #include "tool/input_walk.h"
 #include "tool/progress_text.h"
 
 namespace orbivane {
 
-void PreviewLastFrame(ToolState& state)
+namespace {
+
+// What a running preview keeps from one view to the next.
+struct Playing {
+    explicit Playing(ToolState& running) : state(running), pacer(running.window) { }
+
+    ToolState& state;
+    FramePacer pacer;
+    std::unique_ptr<FullView> room = std::make_unique<FullView>();
+};
+
+// Waits for the view's time; a stopped preview does not wait to end.
+void WaitForView(Playing& playing)
 {
+    if (playing.state.PreviewRunning != 0)
+        playing.pacer.WaitForFrame(playing.state.settings.FrameRate);
+}
+
+// Full resolution is read for every view, so that the box changes a running preview.
+void DrawPreviewView(Playing& playing, float angle, uint8_t direction)
+{
+    ToolState& state = playing.state;
+    if (state.settings.FullResolution)
+        DrawFullView(state.store, state.window, *playing.room, angle, direction);
+    else
+        DrawView(state.store, state.window, angle, direction);
+}
+
+// One play of the last-frame preview; false when it was stopped.
+bool PlayLastFrame(Playing& playing)
+{
+    ToolState& state = playing.state;
     const uint8_t direction = state.settings.Direction;
     const bool downwards = TurnsDownwards(direction);
     const uint8_t revolutions = state.settings.Revolutions;
@@ -21,22 +54,26 @@ void PreviewLastFrame(ToolState& state)
         const float end = downwards ? 0.0f : 360.0f;
         while (downwards ? angle >= end : angle <= end) {
             state.window.PumpEvents();
-            state.window.Pause(kViewPause);
+            WaitForView(playing);
             state.window.ShowProgress(ProgressText(stepCounter, state.settings.FrameCount));
             ++stepCounter;
             if (state.PreviewRunning == 0)
-                return;
-            DrawView(state.store, state.window, angle, direction);
+                return false;
+            DrawPreviewView(playing, angle, direction);
             angle = angle + step;
         }
     }
+    return true;
 }
 
-void PreviewSequence(ToolState& state)
+// One play of the sequence preview, a walk of the whole input; false when it was stopped or
+// the file was refused.
+bool PlaySequence(Playing& playing)
 {
+    ToolState& state = playing.state;
     const auto header = OpenInputFile(state);
     if (!header)
-        return;
+        return false;
     InputClosing closing(state);
     const int32_t total = header->frameTotal;
     float angle = 0.0f;
@@ -50,14 +87,35 @@ void PreviewSequence(ToolState& state)
             },
             [](int32_t) {});
         if (state.PreviewRunning == 0)
-            return;
+            return false;
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         state.window.PumpEvents();
-        state.window.Pause(kSequenceFramePause);
+        WaitForView(playing);
         state.window.ShowProgress(ProgressText(i, total));
-        DrawView(state.store, state.window, angle, direction);
+        DrawPreviewView(playing, angle, direction);
     }
+    return true;
+}
+
+// Plays until a play ends without Loop set, or is stopped. Loop is read at each end.
+template <typename Play>
+void PlayUntilDone(ToolState& state, Play&& play)
+{
+    Playing playing(state);
+    while (play(playing) && state.settings.Loop && state.PreviewRunning != 0) { }
+}
+
+}  // namespace
+
+void PreviewLastFrame(ToolState& state)
+{
+    PlayUntilDone(state, PlayLastFrame);
+}
+
+void PreviewSequence(ToolState& state)
+{
+    PlayUntilDone(state, PlaySequence);
 }
 
 }  // namespace orbivane

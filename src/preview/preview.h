@@ -4,8 +4,9 @@
 
 namespace orbivane {
 
-inline constexpr int32_t kViewPause = 100000;
-inline constexpr int32_t kSequenceFramePause = 1000000;
+// Both previews show their frames at FrameRate, draw each at the resolution set when it is
+// drawn, and with Loop set start again from their first frame when they end, until
+// PreviewRunning is cleared.
 
 // Turns the frame in the store through the revolutions, view by view, until the
 // revolutions are done or PreviewRunning is cleared.

@@ -21,12 +21,13 @@ public:
     void ShowProgress(const std::string& text) override;
     void ShowPreviewRunning(bool) override { }
     void ClearPreview() override { }
-    void DrawLines(std::span<const PreviewLine>) override { }
     void ShowView(const ProjectedView&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
     std::optional<std::string> AskSaveFileName(const FileFilter&) override { return outputPath_; }
-    void Pause(int32_t) override { }
+    // Nothing is previewed here, so nothing waits.
+    Clock::time_point Now() override { return Clock::now(); }
+    void WaitUntil(Clock::time_point) override { }
 
     // One line for the user: the last message, naming the input where the text does not.
     const std::string& Message() const { return message_; }

@@ -89,9 +89,25 @@ ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction)
         ProjectAll<true>(store, count, view);
     else
         ProjectAll<false>(store, count, view);
+    return ViewOfStore(store, count, store.PointStatus);
+}
+
+ProjectedView ProjectAtRest(FrameStore& store)
+{
+    const int16_t count = std::max<int16_t>(store.PointCount, 0);
+    CheckPointIndex(count);
+    for (int32_t j = 1; j <= count; ++j) {
+        store.ScreenX[j] = RestScreenX(store.PointX[j]);
+        store.ScreenY[j] = RestScreenY(store.PointY[j]);
+    }
+    return ViewOfStore(store, count, store.PointStatus);
+}
+
+ProjectedView ViewOfStore(const FrameStore& store, int16_t count, std::span<const uint8_t> status)
+{
     const auto points = static_cast<size_t>(count) + 1;
     return {std::span(store.ScreenX).first(points), std::span(store.ScreenY).first(points),
-        std::span(store.PointStatus).first(points), std::span(store.PointRed).first(points),
+        status.first(points), std::span(store.PointRed).first(points),
         std::span(store.PointGreen).first(points), std::span(store.PointBlue).first(points)};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "ilda/frame_store.h"
 #include "rotation/view_lines.h"
@@ -24,5 +25,23 @@ void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t
 
 // ScreenX and ScreenY of every point of the store turned by angle degrees, as a view to show.
 ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction);
+
+// Where an offset value lies in picPreview in the picture at rest, which the load draws, and
+// in the full-resolution views: 2 pixels in from the left, Y upwards from pixel 257.
+constexpr int16_t RestScreenX(int16_t offset)
+{
+    return static_cast<int16_t>(offset + 2);
+}
+constexpr int16_t RestScreenY(int16_t offset)
+{
+    return static_cast<int16_t>(257 - offset);
+}
+
+// ScreenX and ScreenY of every point of the store at rest, as a view to show.
+ProjectedView ProjectAtRest(FrameStore& store);
+
+// Points 1 to count of the store as projected, with the given status bytes (element 0 of
+// status not used, count + 1 of them at least).
+ProjectedView ViewOfStore(const FrameStore& store, int16_t count, std::span<const uint8_t> status);
 
 }  // namespace orbivane

@@ -15,6 +15,8 @@ inline constexpr Rgb kGreen {0, 255, 0};
 struct PreviewLine {
     int16_t x1, y1, x2, y2;
     Rgb colour = kGreen;
+
+    bool operator==(const PreviewLine&) const = default;
 };
 
 // One view of the frame store as projected: screen points 1 to count with their status bytes

@@ -10,4 +10,11 @@ void DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direct
     window.ShowView(ProjectView(store, angle, direction));
 }
 
+void DrawFullView(
+    FrameStore& store, WindowPort& window, FullView& room, float angle, uint8_t direction)
+{
+    window.ClearPreview();
+    window.ShowView(ProjectFullView(store, room, angle, direction));
+}
+
 }  // namespace orbivane

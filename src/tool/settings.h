@@ -15,6 +15,9 @@ inline constexpr int16_t kDefaultFrames = 200;
 inline constexpr uint8_t kFewestRevolutions = 1;
 inline constexpr uint8_t kMostRevolutions = 255;
 inline constexpr uint8_t kDefaultRevolutions = 1;
+inline constexpr int16_t kSlowestFrameRate = 1;
+inline constexpr int16_t kFastestFrameRate = 240;
+inline constexpr int16_t kDefaultFrameRate = 30;
 
 enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
 
@@ -26,12 +29,19 @@ struct Settings {
     uint8_t SourceMode = kLastFrame;
     // Off: the 8-bit picture, turned and written flat. On: the 16-bit points turned in 3D.
     bool FullResolution = false;
+    // The picture in the colours the laser shows, or all in green.
+    bool Colours = false;
+    // A preview starts again from its first frame when it ends, until it is stopped.
+    bool Loop = false;
+    // Frames per second of the previews.
+    int16_t FrameRate = kDefaultFrameRate;
     std::string InputPath;
 };
 
 // Values the steppers can reach.
 bool IsFrameCount(int frames);
 bool IsRevolutions(int revolutions);
+bool IsFrameRate(int framesPerSecond);
 
 // The frame-count stepper: index 0 ("+") adds 10 up to 1000, any other index ("__") takes
 // 10 away down to 10.
@@ -40,5 +50,9 @@ void StepFrameCount(Settings& settings, int index);
 // The revolutions stepper: index 0 adds one up to 255, any other index takes one away down
 // to 1. At a limit the value stays.
 void StepRevolutions(Settings& settings, int index);
+
+// The frame-rate stepper: index 0 adds one frame per second up to 240, any other index takes
+// one away down to 1.
+void StepFrameRate(Settings& settings, int index);
 
 }  // namespace orbivane

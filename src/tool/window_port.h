@@ -1,8 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "rotation/view_lines.h"
@@ -45,10 +45,10 @@ public:
     // cmdPreview reads "Stop" while a preview runs, "Preview" otherwise.
     virtual void ShowPreviewRunning(bool running) = 0;
 
-    // picPreview: a persistent 265 x 265 picture in pixels, origin top left.
+    // picPreview: a persistent picture in the pixels of a 265 x 265 area, origin top left,
+    // which the window scales to the area's size. Views come as points, so that a window
+    // turns them into lines, as LinesOfView makes them, only when it shows them.
     virtual void ClearPreview() = 0;
-    virtual void DrawLines(std::span<const PreviewLine> lines) = 0;
-    // Views come as points, so that a window turns them into lines only when it shows them.
     virtual void ShowView(const ProjectedView& view) = 0;
 
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
@@ -56,8 +56,11 @@ public:
     virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;
     virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter) = 0;
 
-    // A preview's pause between views, given in counts; no events are handled during it.
-    virtual void Pause(int32_t counts) = 0;
+    // The clock that paces the previews, and a wait on it until `when`; no events are
+    // handled during the wait.
+    using Clock = std::chrono::steady_clock;
+    virtual Clock::time_point Now() = 0;
+    virtual void WaitUntil(Clock::time_point when) = 0;
 };
 
 }  // namespace orbivane

@@ -7,6 +7,7 @@
 #include "rotation/projection.h"
 #include "support/tool_fixture.h"
 #include "tool/draw_view.h"
+#include "tool/frame_pacer.h"
 
 namespace orbivane {
 namespace {
@@ -15,6 +16,7 @@ using testing::IldaBytes;
 using testing::Line;
 using testing::Shown;
 using Views = std::vector<std::vector<Line>>;
+using Waits = std::vector<WindowPort::Clock::duration>;
 
 // Two points whose pictures tell every angle apart, also its sign: one at the right edge
 // at centre depth, one in the centre at the front.
@@ -109,7 +111,8 @@ TEST_F(Preview, OneRevolutionOfTenFramesToTheLeftShowsElevenViews)
     ASSERT_EQ(texts.size(), 11u);
     EXPECT_EQ(texts.front(), " 0/ 10");
     EXPECT_EQ(texts.back(), " 10/ 10");
-    EXPECT_EQ(window.pauses, std::vector<int32_t>(11, 100000));
+    // The first view at once, each next one a frame time later at the default rate.
+    EXPECT_EQ(window.waits, Waits(10, FrameTime(kDefaultFrameRate)));
     ExpectIdle();
 }
 
@@ -287,7 +290,7 @@ TEST_F(SequencePreview, FortyFramesLeftTurnNineDegreesAFrame)
     EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt(Angles(9, 9, 40), kLeft)));
     EXPECT_EQ(FrameCounter(counted), Counting(1, 40));
     EXPECT_EQ(ProgressTexts(), Counting(1, 40, "40"));
-    EXPECT_EQ(window.pauses, std::vector<int32_t>(40, 1000000));
+    EXPECT_EQ(window.waits, Waits(39, FrameTime(kDefaultFrameRate)));
     EXPECT_EQ(window.pumps - pumpsBefore, 2 + 2 * 40);
     ExpectIdle();
 }

@@ -28,7 +28,7 @@ IldaBytes& AddPoint(IldaBytes& bytes, int x, int y, uint8_t status = 0)
 
 class Reader : public ToolFixture { };
 
-TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromThePreviousFramesLastPoint)
+TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromItsOwnFirstPoint)
 {
     IldaBytes bytes;
     bytes.Header(0, 2, 0, 2);
@@ -49,24 +49,17 @@ TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromThePreviousFramesLastPoint)
     EXPECT_EQ(state->store.PointZ[2], 200);
     EXPECT_EQ(state->store.PointStatus[3], 128);
     EXPECT_EQ(state->store.PointColor[1], 7);
-    // Screen point (X + 2, 257 - Y); the first line starts at frame 1's last point.
-    EXPECT_EQ(window.picture, (std::vector<Line> {{32, 217, 102, 147}, {122, 127, 142, 107}}));
+    // Screen point (X + 2, 257 - Y); the pen starts at the frame's first point.
+    EXPECT_EQ(window.picture, (std::vector<Line> {{102, 147, 102, 147}, {122, 127, 142, 107}}));
     EXPECT_TRUE(window.IsEnabled(Control::cmdPreview));
     EXPECT_TRUE(window.IsEnabled(Control::cmdSave));
     EXPECT_EQ(window.Caption(Shown::Label1), PathOf("two.ild"));
     EXPECT_FALSE(state->files.IsOpen(FileTable::kInput));
 }
 
-TEST_F(Reader, ASingleFrameStartsItsFirstLineAtTheOrigin)
-{
-    IldaBytes bytes;
-    bytes.Header(0, 1, 0, 1);
-    AddPoint(bytes, 1, 1);
-    ASSERT_TRUE(Load("one.ild", bytes));
-    EXPECT_EQ(window.picture, (std::vector<Line> {{0, 0, 3, 256}}));
-}
-
-TEST_F(Reader, EmptyFramesCarryThePreviousScreenPointOfThisFileAlone)
+// No line comes from the corner of the area, from the file loaded before, or from a frame
+// before the last, however many empty frames stand between.
+TEST_F(Reader, ThePenStartsAtTheLastFramesFirstPoint)
 {
     IldaBytes earlier;
     earlier.Header(0, 1, 0, 1);
@@ -74,13 +67,13 @@ TEST_F(Reader, EmptyFramesCarryThePreviousScreenPointOfThisFileAlone)
     IldaBytes bytes;
     bytes.Header(0, 0, 0, 2).Header(0, 1, 1, 2);
     ASSERT_TRUE(Load("empty-first.ild", AddPoint(bytes, 1, 1)));
-    EXPECT_EQ(window.picture, (std::vector<Line> {{0, 0, 3, 256}}));
+    EXPECT_EQ(window.picture, (std::vector<Line> {{3, 256, 3, 256}}));
 
     IldaBytes gap;
     gap.Header(0, 1, 0, 3);
     AddPoint(gap, 10, 20).Header(0, 0, 1, 3).Header(0, 1, 2, 3);
     ASSERT_TRUE(Load("gap.ild", AddPoint(gap, 1, 1)));
-    EXPECT_EQ(window.picture, (std::vector<Line> {{12, 237, 3, 256}}));
+    EXPECT_EQ(window.picture, (std::vector<Line> {{3, 256, 3, 256}}));
 }
 
 TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
@@ -573,7 +566,7 @@ TEST_F(Reader, A2DFrameStoresZ0AtFullResolutionOverA3DOneAndAnEmptyFrameKeepsBot
     EXPECT_EQ(store.FullZ[2], 0x0333);
 }
 
-TEST_F(Reader, AFileOfMixedCodesReadsEachFrameByItsOwnAndDrawsFromTheFrameBefore)
+TEST_F(Reader, AFileOfMixedCodesReadsEachFrameByItsOwn)
 {
     IldaBytes bytes;
     bytes.Header(1, 1, 0, 4).Point2D(0x11, 0x12, 0, 3);
@@ -588,8 +581,8 @@ TEST_F(Reader, AFileOfMixedCodesReadsEachFrameByItsOwnAndDrawsFromTheFrameBefore
     EXPECT_EQ(state->store.PointZ[2], 0x20 + 127);
     EXPECT_EQ(state->store.PointRed[2], 12);
     EXPECT_EQ(state->store.PointBlue[2], 10);
-    // From frame 3's last point (191, 207), then in frame 4 (65, 81) and (97, 113).
-    EXPECT_EQ(window.picture, (std::vector<Line> {{193, 50, 67, 176}, {67, 176, 99, 144}}));
+    // Frame 4's points (65, 81) and (97, 113).
+    EXPECT_EQ(window.picture, (std::vector<Line> {{67, 176, 67, 176}, {67, 176, 99, 144}}));
 }
 
 }  // namespace

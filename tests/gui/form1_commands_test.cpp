@@ -109,7 +109,7 @@ void Form1CommandsTest::init()
 {
     dialogs_ = std::make_unique<FakeDialogs>();
     form_ = std::make_unique<Form1>(*dialogs_);
-    form_->setNanosecondsPerCount(0);
+    form_->setPaced(false);
     form_->setProgramEnd([] { QFAIL("the window was closed"); });
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -195,7 +195,7 @@ void Form1CommandsTest::failedLoadKeepsTheFileBefore()
 {
     const QString good = WriteInput("two.ild", TwoFrames());
     Open(good);
-    const std::vector<QLine> picture = form_->preview().lines();
+    const std::vector<orbivane::PreviewLine> picture = form_->preview().lines();
     IldaBytes cut;
     cut.Header(0, 1, 0, 3).Point3D(1, 2, 3);  // announces three frames, holds one
     const QString bad = WriteInput("cut.ild", cut);
@@ -228,10 +228,10 @@ void Form1CommandsTest::previewTurnsUntilStopped()
     QFETCH(QString, stopAt);
     QFETCH(QString, progressAfter);
     Open(WriteInput("two.ild", TwoFrames()));
-    const std::vector<QLine> loaded = form_->preview().lines();
+    const std::vector<orbivane::PreviewLine> loaded = form_->preview().lines();
     ChooseSettings(1, 0, 10, 1);
     bool sawRunning = false;
-    std::vector<QLine> pictureAtStop;
+    std::vector<orbivane::PreviewLine> pictureAtStop;
     QTimer inPump;
     connect(&inPump, &QTimer::timeout, this, [&] {
         sawRunning = sawRunning ||

@@ -97,7 +97,7 @@ void Form1DesktopTest::init()
 {
     dialogs_ = std::make_unique<FakeDialogs>();
     form_ = std::make_unique<Form1>(*dialogs_);
-    form_->setNanosecondsPerCount(0);
+    form_->setPaced(false);
     programEnds_ = 0;
     form_->setProgramEnd([this] { ++programEnds_; });
     form_->show();

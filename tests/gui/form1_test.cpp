@@ -32,17 +32,21 @@ private slots:
     void startsWithCaptions_data();
     void startsWithCaptions();
     void startsWithDefaultSettings();
-    void isAFixedWindowWithACloseButtonOnly();
+    void startsAtItsSizeAndGrowsButDoesNotShrink();
     void placesControls_data();
     void placesControls();
-    void fullResolutionLiesInFreeSpace();
+    void laterControlsLieInFreeSpace_data();
+    void laterControlsLieInFreeSpace();
+    void theAreaGrowsSquareAndTheControlsStayBesideIt();
     void tabsThroughControlsInOrder();
     void steppersStopAtTheirLimits_data();
     void steppersStopAtTheirLimits();
     void directionFollowsMouseDown_data();
     void directionFollowsMouseDown();
     void sourceFollowsClicks();
-    void fullResolutionFollowsToggles();
+    void checkBoxesFollowToggles_data();
+    void checkBoxesFollowToggles();
+    void coloursRedrawWhatIsShown();
     void closingClosesFilesAndEndsTheProgram();
 
 private:
@@ -100,6 +104,12 @@ void Form1Test::startsWithCaptions_data()
     row("Option1_2", "Down", true, false);
     row("Option1_3", "Up", true, false);
     row("chkFullResolution", "Full resolution", true, false);
+    row("chkColours", "Colours", true, false);
+    row("chkLoop", "Loop", true, false);
+    row("lblFrameRate", "Frame rate:", true, false);
+    row("lblFrameRateValue", "30", true, true);
+    row("cmdFrameRate_0", "+", true, false);
+    row("cmdFrameRate_1", "__", true, false);
 }
 
 void Form1Test::startsWithCaptions()
@@ -124,21 +134,28 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.Direction, orbivane::kRight);
     QCOMPARE(settings.SourceMode, orbivane::kLastFrame);
     QCOMPARE(settings.FullResolution, false);
+    QCOMPARE(settings.Colours, false);
+    QCOMPARE(settings.Loop, false);
+    QCOMPARE(settings.FrameRate, 30);
     QVERIFY(Find<QPushButton>(*form_, "Option1_0")->isChecked());
-    QVERIFY(!Find<QCheckBox>(*form_, "chkFullResolution")->isChecked());
+    for (const char* box : {"chkFullResolution", "chkColours", "chkLoop"})
+        QVERIFY2(!Find<QCheckBox>(*form_, box)->isChecked(), box);
     QVERIFY(Find<QRadioButton>(*form_, "Option2_0")->isChecked());
     QVERIFY(form_->preview().lines().empty());
 }
 
-void Form1Test::isAFixedWindowWithACloseButtonOnly()
+void Form1Test::startsAtItsSizeAndGrowsButDoesNotShrink()
 {
     QCOMPARE(form_->windowTitle(), "Orbivane tool");
-    QCOMPARE(form_->size(), QSize(567, 291));
-    QCOMPARE(form_->minimumSize(), form_->maximumSize());
+    QCOMPARE(form_->size(), QSize(567, 305));
+    QCOMPARE(form_->minimumSize(), QSize(567, 305));
+    QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 900);
+    form_->resize(400, 200);
+    QCOMPARE(form_->size(), QSize(567, 305));
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 void Form1Test::placesControls_data()
@@ -158,6 +175,10 @@ void Form1Test::placesControls_data()
                                          << "Frame1" << QRect(8, 32, 81, 17);
     QTest::newRow("chkFullResolution") << "chkFullResolution"
                                        << "" << QRect(440, 256, 105, 17);
+    QTest::newRow("chkColours") << "chkColours"
+                                << "" << QRect(280, 280, 65, 17);
+    QTest::newRow("cmdFrameRate_1") << "cmdFrameRate_1"
+                                    << "" << QRect(537, 280, 17, 17);
 }
 
 void Form1Test::placesControls()
@@ -170,25 +191,60 @@ void Form1Test::placesControls()
     QCOMPARE(widget->geometry(), geometry);
 }
 
-// Added after the rest, it must fit its caption (17 pixels high like the source buttons)
-// and keep clear of every other control.
-void Form1Test::fullResolutionLiesInFreeSpace()
+void Form1Test::laterControlsLieInFreeSpace_data()
 {
-    const auto* box = Find<QCheckBox>(*form_, "chkFullResolution");
-    QVERIFY(form_->rect().contains(box->geometry()));
-    QVERIFY(box->width() >= box->sizeHint().width());
+    QTest::addColumn<QString>("control");
+    for (const char* control : {"chkFullResolution", "chkColours", "chkLoop", "lblFrameRate",
+             "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1"})
+        QTest::newRow(control) << control;
+}
+
+// Added after the rest, each must fit its caption and keep clear of every other control.
+void Form1Test::laterControlsLieInFreeSpace()
+{
+    QFETCH(QString, control);
+    const QWidget* added = Find(*form_, control);
+    QVERIFY(form_->rect().contains(added->geometry()));
+    if (qobject_cast<const QCheckBox*>(added) != nullptr || control == "lblFrameRate")
+        QVERIFY(added->width() >= added->sizeHint().width());
     for (const QWidget* other : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other != box && other->isVisible())
-            QVERIFY2(
-                !other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
+        if (other != added && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(added->geometry()),
+                qPrintable(other->objectName()));
     }
+}
+
+// At 1100 x 900 the width decides: the area is 802 pixels on a side, and every control lies
+// as far right of where it started as the area grew, within the window.
+void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
+{
+    std::vector<std::pair<QWidget*, QPoint>> before;
+    for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        before.emplace_back(control, control->pos());
+    form_->resize(1100, 900);
+    const QWidget* area = Find(*form_, "picPreview");
+    QCOMPARE(area->geometry(), QRect(8, 8, 802, 802));
+    for (const auto& [control, place] : before) {
+        if (control == area)
+            continue;
+        QCOMPARE(control->pos(), place + QPoint(802 - 265, 0));
+        QVERIFY2(control->x() > area->geometry().right(), qPrintable(control->objectName()));
+        QVERIFY2(form_->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+    form_->resize(700, 400);  // now the height decides
+    QCOMPARE(area->geometry(), QRect(8, 8, 360, 360));
+    form_->resize(567, 305);
+    QCOMPARE(area->geometry(), QRect(8, 8, 265, 265));
+    for (const auto& [control, place] : before)
+        QCOMPARE(control->pos(), place);
 }
 
 void Form1Test::tabsThroughControlsInOrder()
 {
     const QStringList expected {"cmdOpen", "Command1_0", "Command1_1", "cmdPreview", "cmdSave",
         "Option1_0", "Option1_1", "Command4_0", "Command4_1", "Option2_0", "Option2_1", "Option1_2",
-        "Option1_3", "chkFullResolution"};
+        "Option1_3", "chkFullResolution", "chkColours", "chkLoop", "cmdFrameRate_0",
+        "cmdFrameRate_1"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;
@@ -224,6 +280,14 @@ void Form1Test::steppersStopAtTheirLimits_data()
                                          << "Label13" << 2 << 1;
     QTest::newRow("revolutions __ at 1") << "Command4_1"
                                          << "Label13" << 1 << 1;
+    QTest::newRow("rate + in range") << "cmdFrameRate_0"
+                                     << "lblFrameRateValue" << 30 << 31;
+    QTest::newRow("rate + at 240") << "cmdFrameRate_0"
+                                   << "lblFrameRateValue" << 240 << 240;
+    QTest::newRow("rate __ at 2") << "cmdFrameRate_1"
+                                  << "lblFrameRateValue" << 2 << 1;
+    QTest::newRow("rate __ at 1") << "cmdFrameRate_1"
+                                  << "lblFrameRateValue" << 1 << 1;
 }
 
 // The labels still show the start values when the setting is changed behind them, so a
@@ -235,13 +299,19 @@ void Form1Test::steppersStopAtTheirLimits()
     QFETCH(int, before);
     QFETCH(int, after);
     orbivane::Settings& settings = form_->state().settings;
-    const bool frames = label == "Label4";
-    if (frames)
+    const auto value = [&]() -> int {
+        if (label == "Label4")
+            return settings.FrameCount;
+        return label == "Label13" ? settings.Revolutions : settings.FrameRate;
+    };
+    if (label == "Label4")
         settings.FrameCount = static_cast<int16_t>(before);
-    else
+    else if (label == "Label13")
         settings.Revolutions = static_cast<uint8_t>(before);
+    else
+        settings.FrameRate = static_cast<int16_t>(before);
     Click(*form_, button);
-    QCOMPARE(frames ? int {settings.FrameCount} : int {settings.Revolutions}, after);
+    QCOMPARE(value(), after);
     QCOMPARE(Caption(*form_, label), QString::number(after));
 }
 
@@ -278,15 +348,52 @@ void Form1Test::sourceFollowsClicks()
     QCOMPARE(form_->state().settings.SourceMode, orbivane::kLastFrame);
 }
 
-void Form1Test::fullResolutionFollowsToggles()
+using BoxSetting = bool orbivane::Settings::*;
+Q_DECLARE_METATYPE(BoxSetting)
+
+void Form1Test::checkBoxesFollowToggles_data()
 {
-    auto* box = Find<QCheckBox>(*form_, "chkFullResolution");
-    Click(*form_, "chkFullResolution");
-    QVERIFY(form_->state().settings.FullResolution);
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Space);
-    QVERIFY(!form_->state().settings.FullResolution);
-    QVERIFY(!box->isChecked());
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<BoxSetting>("setting");
+    QTest::newRow("chkFullResolution") << "chkFullResolution" << &orbivane::Settings::FullResolution;
+    QTest::newRow("chkColours") << "chkColours" << &orbivane::Settings::Colours;
+    QTest::newRow("chkLoop") << "chkLoop" << &orbivane::Settings::Loop;
+}
+
+void Form1Test::checkBoxesFollowToggles()
+{
+    QFETCH(QString, box);
+    QFETCH(BoxSetting, setting);
+    auto* check = Find<QCheckBox>(*form_, box);
+    Click(*form_, box);
+    QVERIFY(form_->state().settings.*setting);
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    QVERIFY(!(form_->state().settings.*setting));
+    QVERIFY(!check->isChecked());
+}
+
+// The picture shown is drawn again at once, in the laser's colours and back in green.
+void Form1Test::coloursRedrawWhatIsShown()
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("red.ild");
+    orbivane::testing::IldaBytes bytes;
+    bytes.Header(5, 2, 0, 1).Point2DTrueColour(0x10, 0x10, 0, 0, 0, 255);
+    bytes.Point2DTrueColour(0x40, 0x40, 0, 0, 0, 255).EndSection().WriteTo(input.toStdString());
+    dialogs_->openAnswers.push_back(input);
+    Click(*form_, "cmdOpen");
+    const auto colours = [&] {
+        std::vector<orbivane::Rgb> shown;
+        for (const orbivane::PreviewLine& line : form_->preview().lines())
+            shown.push_back(line.colour);
+        return shown;
+    };
+    QCOMPARE(colours(), (std::vector<orbivane::Rgb>(2, orbivane::kGreen)));
+    Click(*form_, "chkColours");
+    QCOMPARE(colours(), (std::vector<orbivane::Rgb>(2, {255, 0, 0})));
+    Click(*form_, "chkColours");
+    QCOMPARE(colours(), (std::vector<orbivane::Rgb>(2, orbivane::kGreen)));
 }
 
 void Form1Test::closingClosesFilesAndEndsTheProgram()

@@ -3,6 +3,7 @@
 // A window double for the commands: it answers the dialogs from a script, runs scripted
 // clicks inside chosen event pumps and records what the commands showed.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -106,21 +107,23 @@ public:
     {
         ++clears;
         picture.clear();
+        laserPicture.clear();
         views.emplace_back();
     }
 
-    void DrawLines(std::span<const PreviewLine> lines) override
+    // Records the view's lines in green, as the window draws them with Colours off, and in the
+    // laser's colours, as with Colours on; a shown view takes viewTime on the clock.
+    void ShowView(const ProjectedView& view) override
     {
-        for (const PreviewLine& line : lines) {
+        for (const PreviewLine& line : LinesOfView(view, LineColours::Green)) {
             picture.push_back({line.x1, line.y1, line.x2, line.y2});
             if (!views.empty())
                 views.back().push_back(picture.back());
         }
-    }
-
-    void ShowView(const ProjectedView& view) override
-    {
-        DrawLines(LinesOfView(view, LineColours::Green));
+        const auto laser = LinesOfView(view, LineColours::Laser);
+        laserPicture.insert(laserPicture.end(), laser.begin(), laser.end());
+        shownAt.push_back(now);
+        now += viewTime;
     }
 
     void ShowMessage(const std::string& prompt, const std::string& title) override
@@ -138,7 +141,13 @@ public:
         return Answer(saveAnswers, filter);
     }
 
-    void Pause(int32_t counts) override { pauses.push_back(counts); }
+    // A clock of its own: it moves only through a wait, a shown view or the test.
+    Clock::time_point Now() override { return now; }
+    void WaitUntil(Clock::time_point when) override
+    {
+        waits.push_back(when - now);
+        now = std::max(now, when);
+    }
 
     // Script: what the dialogs answer, in order; nothing means a cancel.
     std::deque<std::optional<std::string>> openAnswers;
@@ -152,7 +161,11 @@ public:
     std::vector<Line> picture;  // the lines drawn since the last clear
     std::vector<std::vector<Line>> views;  // the lines drawn after each clear
     std::vector<Message> messages;
-    std::vector<int32_t> pauses;
+    std::vector<PreviewLine> laserPicture;  // the picture's lines in the laser's colours
+    Clock::time_point now {};
+    Clock::duration viewTime {};
+    std::vector<Clock::duration> waits;
+    std::vector<Clock::time_point> shownAt;  // when each view was shown
     std::vector<FileFilter> filters;
     std::vector<Control> refusedClicks;
 
