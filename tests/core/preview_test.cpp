@@ -37,6 +37,27 @@ protected:
         viewsBefore = window.views.size();
         pumpsBefore = window.pumps;
         label10Before = window.captions[Shown::Label10].size();
+        shownBefore = window.shownAt.size();
+    }
+
+    // Presses Stop in the first pump after the preview has drawn `views` views.
+    void StopAfterViews(size_t views)
+    {
+        window.OnEveryPump([this, views, stopped = false]() mutable {
+            if (!stopped && window.views.size() - viewsBefore >= views) {
+                stopped = true;
+                Press();
+            }
+        });
+    }
+
+    // How long each view of the preview stayed before the next came, on the window's clock.
+    Waits Gaps() const
+    {
+        Waits gaps;
+        for (size_t i = shownBefore + 1; i < window.shownAt.size(); ++i)
+            gaps.push_back(window.shownAt[i] - window.shownAt[i - 1]);
+        return gaps;
     }
 
     void Press()
@@ -90,6 +111,7 @@ protected:
     size_t viewsBefore = 0;
     int pumpsBefore = 0;
     size_t label10Before = 0;
+    size_t shownBefore = 0;
 };
 
 std::vector<float> Angles(float first, float step, int count)
@@ -229,6 +251,92 @@ TEST_F(Preview, SaveAndOpenTakeNoClicksWhileItRuns)
         EXPECT_TRUE(window.Takes(Control::cmdPreview));
     });
     Press();
+    ExpectIdle();
+}
+
+using std::chrono::milliseconds;
+
+Waits Repeated(const Waits& first, size_t count, WindowPort::Clock::duration then)
+{
+    Waits waits = first;
+    waits.insert(waits.end(), count, then);
+    return waits;
+}
+
+// The rate is read when each view is due, so a change shows from the next view.
+TEST_F(Preview, EachViewStaysOneFrameTimeAtTheRateSet)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.FrameRate = 4;
+    InPump(5, [this] { state->settings.FrameRate = 100; });  // pump n + 2 comes before view n
+    Press();
+    EXPECT_EQ(PreviewViews().size(), 11u);
+    EXPECT_EQ(Gaps(), Repeated({milliseconds(250), milliseconds(250)}, 8, milliseconds(10)));
+}
+
+// Drawing is timed by the clock too: a view that takes longer than its frame time is shown
+// when it is ready, and the next one a whole frame time after it.
+TEST_F(Preview, AViewSlowerThanItsTimeIsShownLateAndNoneIsSkipped)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.FrameRate = 10;
+    window.viewTime = milliseconds(250);
+    Press();
+    EXPECT_EQ(PreviewViews().size(), 11u);
+    EXPECT_TRUE(window.waits.empty());
+    EXPECT_EQ(Gaps(), Waits(10, milliseconds(250)));
+
+    LoadFrames(1);
+    window.viewTime = milliseconds(40);
+    Press();
+    EXPECT_EQ(window.waits, Waits(10, milliseconds(60)));
+    EXPECT_EQ(Gaps(), Waits(10, milliseconds(100)));
+}
+
+TEST_F(Preview, AStopDoesNotWaitForTheFrameTime)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.FrameRate = 1;
+    InPump(4, [this] { Press(); });
+    Press();
+    EXPECT_EQ(PreviewViews().size(), 2u);
+    EXPECT_EQ(window.waits, Waits {std::chrono::seconds(1)});
+    ExpectIdle();
+}
+
+// With Loop the preview plays from its first view again, until it is stopped.
+TEST_F(Preview, LoopStartsAgainFromTheFirstViewUntilStopped)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.Direction = kLeft;
+    state->settings.Loop = true;
+    StopAfterViews(25);
+    Press();
+    std::vector<float> angles = Angles(0, 36, 11);
+    const std::vector<float> once = angles;
+    angles.insert(angles.end(), once.begin(), once.end());
+    angles.insert(angles.end(), once.begin(), once.begin() + 3);
+    EXPECT_EQ(PreviewViews(), ViewsAt(angles, kLeft));
+    const auto texts = ProgressTexts();
+    ASSERT_EQ(texts.size(), 26u);
+    EXPECT_EQ(texts[10], " 10/ 10");
+    EXPECT_EQ(texts[11], " 0/ 10");
+    ExpectIdle();
+}
+
+// Loop is read where a play ends: cleared during a play, it lets that play end the preview.
+TEST_F(Preview, LoopClearedWhilePlayingEndsAtTheEndOfThePlay)
+{
+    LoadFrames(1);
+    state->settings.FrameCount = 10;
+    state->settings.Loop = true;
+    InPump(15, [this] { state->settings.Loop = false; });  // in the second play
+    Press();
+    EXPECT_EQ(PreviewViews().size(), 22u);
     ExpectIdle();
 }
 
@@ -382,6 +490,26 @@ TEST_F(SequencePreview, AStopInTheLastFramesFirstPumpLeavesAnEmptyArea)
     EXPECT_TRUE(window.picture.empty());
     EXPECT_EQ(PreviewViews(), (Views {ViewAt(-120, kRight), ViewAt(-240, kRight), {}}));
     EXPECT_EQ(state->store.PointCount, 2);
+    ExpectIdle();
+}
+
+// Each play walks the file again from its first frame, turned from the start again.
+TEST_F(SequencePreview, LoopWalksTheFileAgainFromItsFirstFrame)
+{
+    LoadFrames(3);
+    state->settings.Direction = kLeft;
+    state->settings.Loop = true;
+    const size_t counted = window.captions[Shown::Label9].size();
+    StopAfterViews(2 * 4 + 1);  // two plays of three views and a clear, and one view more
+    Press();
+    Views expected = ClearedBeforeLast(ViewsAt({120, 240, 360}, kLeft));
+    const Views once = expected;
+    expected.insert(expected.end(), once.begin(), once.end());
+    expected.push_back(ViewAt(120, kLeft));
+    EXPECT_EQ(PreviewViews(), expected);
+    const std::vector<std::string> frames = FrameCounter(counted);
+    EXPECT_EQ(std::vector<std::string>(frames.begin(), frames.begin() + 7),
+        (std::vector<std::string> {"1", "2", "3", "1", "2", "3", "1"}));
     ExpectIdle();
 }
 
