@@ -43,10 +43,15 @@ struct Canvas {
     int width;
     int height;
 
+    bool holds(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+            static_cast<unsigned>(y) < static_cast<unsigned>(height);
+    }
+
     void plot(int x, int y, QRgb colour) const
     {
-        if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
-            static_cast<unsigned>(y) < static_cast<unsigned>(height))
+        if (holds(x, y))
             bits[y * stride + x] = colour;
     }
 
@@ -58,9 +63,36 @@ struct Canvas {
     }
 };
 
-// One-pixel lines straight into the picture, stepping along the longer axis, each pixel
-// checked against the edges. A view of 32000 long lines rasterises many times faster so than
-// through a general painter, which keeps the export's pauses for painting short.
+// The pixels of a line from (x, y), stepping along its longer axis: `along` pixels, each a step
+// of alongStep in the picture, and across it acrossStep whenever the error runs out. kChecked
+// checks each pixel against the edges, for a line that does not lie wholly inside.
+template <bool kChecked>
+void StepLine(const Canvas& canvas, int x, int y, int along, int across, int stepX, int stepY,
+    bool xMajor, QRgb colour)
+{
+    int error = along / 2;
+    for (int i = 0; i <= along; ++i) {
+        if constexpr (kChecked)
+            canvas.plot(x, y, colour);
+        else
+            canvas.bits[y * canvas.stride + x] = colour;
+        error -= across;
+        const bool step = error < 0;
+        if (step)
+            error += along;
+        if (xMajor) {
+            x += stepX;
+            y += step ? stepY : 0;
+        } else {
+            y += stepY;
+            x += step ? stepX : 0;
+        }
+    }
+}
+
+// One-pixel lines straight into the picture. A view of 32000 long lines rasterises many times
+// faster so than through a general painter, which keeps the export's pauses for painting
+// short; most lines lie wholly inside, and their pixels need no check.
 void RasteriseLine(const Canvas& canvas, int x1, int y1, int x2, int y2, QRgb colour)
 {
     if (canvas.misses(x1, y1, x2, y2))
@@ -69,29 +101,13 @@ void RasteriseLine(const Canvas& canvas, int x1, int y1, int x2, int y2, QRgb co
     const int dy = std::abs(y2 - y1);
     const int stepX = x1 < x2 ? 1 : -1;
     const int stepY = y1 < y2 ? 1 : -1;
-    int x = x1;
-    int y = y1;
-    if (dx >= dy) {
-        int error = dx / 2;
-        for (int i = 0; i <= dx; ++i, x += stepX) {
-            canvas.plot(x, y, colour);
-            error -= dy;
-            if (error < 0) {
-                y += stepY;
-                error += dx;
-            }
-        }
-    } else {
-        int error = dy / 2;
-        for (int i = 0; i <= dy; ++i, y += stepY) {
-            canvas.plot(x, y, colour);
-            error -= dx;
-            if (error < 0) {
-                x += stepX;
-                error += dy;
-            }
-        }
-    }
+    const bool xMajor = dx >= dy;
+    const int along = xMajor ? dx : dy;
+    const int across = xMajor ? dy : dx;
+    if (canvas.holds(x1, y1) && canvas.holds(x2, y2))
+        StepLine<false>(canvas, x1, y1, along, across, stepX, stepY, xMajor, colour);
+    else
+        StepLine<true>(canvas, x1, y1, along, across, stepX, stepY, xMajor, colour);
 }
 
 }  // namespace
