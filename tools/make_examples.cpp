@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint8_t kFormat3D = 0;
 constexpr uint8_t kFormat2D = 1;
+constexpr uint8_t kFormat3DTrueColour = 4;
 constexpr uint8_t kBlanked = 64;
 constexpr uint8_t kLastPoint = 128;
 
@@ -47,10 +48,18 @@ Vec3 operator*(double s, Vec3 a)
     return {s * a.x, s * a.y, s * a.z};
 }
 
+struct Rgb {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+};
+
+// A point of an indexed frame has a color index; one of a true-colour frame its rgb.
 struct Point {
     Vec3 at;
     uint8_t status = 0;
     uint8_t color = 0;
+    Rgb rgb {};
 };
 
 using Frame = std::vector<Point>;
@@ -121,10 +130,13 @@ void PutPoint(std::vector<uint8_t>& out, uint8_t formatCode, const Point& point)
 {
     PutCoordinate(out, point.at.x);
     PutCoordinate(out, point.at.y);
-    if (formatCode == kFormat3D)
+    if (formatCode != kFormat2D)
         PutCoordinate(out, point.at.z);
     out.push_back(point.status);
-    out.push_back(point.color);
+    if (formatCode == kFormat3DTrueColour)
+        out.insert(out.end(), {point.rgb.blue, point.rgb.green, point.rgb.red});
+    else
+        out.push_back(point.color);
 }
 
 // One section per frame, numbered from 0, then an end section of no points.
@@ -251,6 +263,49 @@ std::vector<Frame> PulsingStar()
     return frames;
 }
 
+// The fully saturated colour at `sixths` of the way round the colour circle, 0 to 6: red,
+// yellow, green, cyan, blue, magenta and back to red.
+Rgb Hue(double sixths)
+{
+    const int sextant = static_cast<int>(sixths) % 6;
+    const auto rising = static_cast<uint8_t>(std::lround(255 * (sixths - std::floor(sixths))));
+    const auto falling = static_cast<uint8_t>(255 - rising);
+    switch (sextant) {
+    case 0:
+        return {255, rising, 0};
+    case 1:
+        return {falling, 255, 0};
+    case 2:
+        return {0, 255, rising};
+    case 3:
+        return {0, falling, 255};
+    case 4:
+        return {rising, 0, 255};
+    default:
+        return {255, 0, falling};
+    }
+}
+
+// A trefoil knot in true colour, the colour running once round the colour circle along it,
+// and a dark stretch where the laser is off but not blanked: its points are black. One frame,
+// tilted so that its depth shows; good with Colours on and Last frame in any direction.
+std::vector<Frame> RainbowKnot()
+{
+    constexpr int steps = 300;
+    constexpr double scale = 7600;
+    Frame frame;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = kTau * i / steps;
+        const Vec3 knot {std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t),
+            -std::sin(3 * t)};
+        const bool dark = i > 140 && i < 160;
+        const Rgb colour = dark ? Rgb {} : Hue(6.0 * i / steps);
+        frame.push_back({Tilted(scale * knot, Radians(15), Radians(-20)),
+            static_cast<uint8_t>(i == 0 ? kBlanked : (i == steps ? kLastPoint : 0)), 0, colour});
+    }
+    return {frame};
+}
+
 struct Example {
     std::string fileName;
     std::vector<uint8_t> bytes;
@@ -262,6 +317,7 @@ std::vector<Example> Examples()
         {"cube.ild", IldaFile(kFormat3D, "cube", Cube())},
         {"double-helix.ild", IldaFile(kFormat3D, "helix", DoubleHelix())},
         {"pulsing-star.ild", IldaFile(kFormat2D, "star", PulsingStar())},
+        {"rainbow-knot.ild", IldaFile(kFormat3DTrueColour, "knot", RainbowKnot())},
     };
 }
 

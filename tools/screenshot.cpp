@@ -1,8 +1,11 @@
-// orbivane-screenshot INPUT.ild OUTPUT.png: the window with INPUT loaded, as a picture.
+// orbivane-screenshot [--colours] INPUT.ild OUTPUT.png: the window with INPUT loaded, as a
+// picture; with --colours, Colours is ticked.
 
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -33,24 +36,28 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("Usage: orbivane-screenshot INPUT.ild OUTPUT.png\n", stderr);
+    const bool colours = argc == 4 && std::strcmp(argv[1], "--colours") == 0;
+    if (argc != 3 && !colours) {
+        std::fputs("Usage: orbivane-screenshot [--colours] INPUT.ild OUTPUT.png\n", stderr);
         return 2;
     }
+    const char* input = argv[argc - 2];
+    const char* output = argv[argc - 1];
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    AnsweringDialogs dialogs(QString::fromLocal8Bit(argv[1]));
+    AnsweringDialogs dialogs(QString::fromLocal8Bit(input));
     orbivane::Form1 window(dialogs);
     window.show();
+    window.findChild<QCheckBox*>(QStringLiteral("chkColours"))->setChecked(colours);
     window.findChild<QPushButton*>(QStringLiteral("cmdOpen"))->click();
     if (!dialogs.message.isEmpty()) {
         std::fprintf(stderr, "orbivane-screenshot: %s\n", qPrintable(dialogs.message));
         return 1;
     }
     // grab() paints every control from what it holds now, the preview's latest view included.
-    if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "orbivane-screenshot: cannot write %s\n", argv[2]);
+    if (!window.grab().save(QString::fromLocal8Bit(output))) {
+        std::fprintf(stderr, "orbivane-screenshot: cannot write %s\n", output);
         return 1;
     }
     return 0;
