@@ -159,6 +159,28 @@ std::vector<Line> PictureOfRecords(const std::vector<uint8_t>& records, size_t r
     return lines;
 }
 
+// Unturned, the 16-bit points fall on the pixels of the loaded picture, however deep they lie
+// and whatever their low bytes, so the loaded picture is the same at either resolution.
+TEST_F(Drawing, AFullResolutionViewAtRestIsTheLoadedPicture)
+{
+    IldaBytes bytes;
+    bytes.Header(0, 5, 0, 1)
+        .Full3D(-32768, 32767, 32767, 0, {1})
+        .Full3D(32767, -32768, -32768, 0, {1})
+        .Full3D(-1, 0, 32767, 0, {1})
+        .Full3D(255, -256, -32768, 0, {1})
+        .Full3D(12345, -23456, 30000, 0, {1});
+    ASSERT_TRUE(Load("deep.ild", bytes.EndSection()));
+    const std::vector<Line> loaded = window.picture;
+    ASSERT_EQ(loaded.size(), 5u);
+    for (const uint8_t direction : {kRight, kLeft, kDown, kUp}) {
+        SCOPED_TRACE(int {direction});
+        FullView room;
+        DrawFullView(state->store, window, room, 0.0f, direction);
+        EXPECT_EQ(window.picture, loaded);
+    }
+}
+
 // Every view during a full-resolution Save is the picture of the frame that it writes.
 TEST_F(Drawing, TheViewsOfAFullResolutionSaveShowWhatItWrites)
 {
