@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -65,10 +66,10 @@ Frame LaserPath()
 {
     Frame frame;
     for (int j = 0; j < kPoints; ++j) {
-        const double t = 2.0 * M_PI * 9.0 * j / kPoints;
+        const double t = 2.0 * std::numbers::pi * 9.0 * j / kPoints;
         const double radius = 125.0 * std::cos(4.0 * t / 9.0 * 2.25);
-        frame.add(130.0 + radius * std::cos(t), 130.0 + radius * std::sin(t),
-            j % 10 == 0 ? 64 : 0, Rainbow(j));
+        frame.add(130.0 + radius * std::cos(t), 130.0 + radius * std::sin(t), j % 10 == 0 ? 64 : 0,
+            Rainbow(j));
     }
     return frame;
 }
@@ -85,7 +86,8 @@ Frame Scattered()
 
 // An area of the given side showing the frame, and the image it paints into.
 struct Side {
-    Side(const Frame& frame, int side, LineColours colours) : target(side, side, QImage::Format_RGB32)
+    Side(const Frame& frame, int side, LineColours colours)
+        : target(side, side, QImage::Format_RGB32)
     {
         area.resize(side, side);
         area.setColours(colours);
@@ -123,8 +125,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    std::printf("one paint of a %d-point frame, best of %d rounds of %d paints\n", kPoints,
-        kRounds, kPaintsPerRound);
+    std::printf("one paint of a %d-point frame, best of %d rounds of %d paints\n", kPoints, kRounds,
+        kPaintsPerRound);
     Measure("laser path", LaserPath());
     Measure("scattered", Scattered());
     std::printf("goal: laser path ratio <= 2\n");

@@ -296,8 +296,8 @@ std::vector<Frame> RainbowKnot()
     Frame frame;
     for (int i = 0; i <= steps; ++i) {
         const double t = kTau * i / steps;
-        const Vec3 knot {std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t),
-            -std::sin(3 * t)};
+        const Vec3 knot {
+            std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t), -std::sin(3 * t)};
         const bool dark = i > 140 && i < 160;
         const Rgb colour = dark ? Rgb {} : Hue(6.0 * i / steps);
         frame.push_back({Tilted(scale * knot, Radians(15), Radians(-20)),

@@ -131,8 +131,8 @@ void PreviewArea::clear()
 void PreviewArea::addView(const ProjectedView& view)
 {
     const auto copy = [](auto values) { return std::vector(values.begin(), values.end()); };
-    views_.push_back({copy(view.screenX), copy(view.screenY), copy(view.status),
-        copy(view.red), copy(view.green), copy(view.blue)});
+    views_.push_back({copy(view.screenX), copy(view.screenY), copy(view.status), copy(view.red),
+        copy(view.green), copy(view.blue)});
     scheduleRepaint();
 }
 

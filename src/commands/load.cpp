@@ -37,8 +37,8 @@ bool OpenILDA(ToolState& state)
     for (int32_t i = 1; i < header->frameTotal; ++i)
         SkipFrame(state, i, *header, walk, skipped);
     InputFile& input = state.files.Input(FileTable::kInput);
-    const int16_t count =
-        ReadFrameOfWalk(state, header->frameTotal, *header, walk, [] {}, [](int32_t) {});
+    const int16_t count = ReadFrameOfWalk(
+        state, header->frameTotal, *header, walk, [] {}, [](int32_t) {});
     // A last frame without points leaves the store with the frame before it that has some.
     if (count == 0 && skipped.frame > 0)
         ReadRecords(input, state.store, skipped.frame, skipped.formatCode, skipped.palette,

@@ -108,23 +108,22 @@ IldaBytes PaletteThen(const std::vector<IldaBytes::Colour>& colours, const IldaB
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, LoadedColours,
-    ::testing::Values(
-        ColourCase {"true_colour",
-            IldaBytes()
-                .Header(5, 2, 0, 1)
-                .Point2DTrueColour(0x10, 0x10, 0, 3, 2, 1)
-                .Point2DTrueColour(0x20, 0x20, 0, 30, 20, 10),
-            {{1, 2, 3}, {10, 20, 30}}},
+    ::testing::Values(ColourCase {"true_colour",
+                          IldaBytes()
+                              .Header(5, 2, 0, 1)
+                              .Point2DTrueColour(0x10, 0x10, 0, 3, 2, 1)
+                              .Point2DTrueColour(0x20, 0x20, 0, 30, 20, 10),
+                          {{1, 2, 3}, {10, 20, 30}}},
         // The last palette before the frame is the one in effect.
         ColourCase {"palette_in_effect",
             PaletteThen({{9, 9, 9}}, PaletteThen({{1, 2, 3}, {200, 100, 50}}, IndexedPair(1, 0))),
             {{200, 100, 50}, {1, 2, 3}}},
         // Indices 4 and 40 of the format's 64 colours.
         ColourCase {"default_palette", IndexedPair(4, 40), {{255, 64, 0}, {0, 0, 255}}},
-        ColourCase {"index_past_the_palette", PaletteThen({{1, 2, 3}, {4, 5, 6}}, IndexedPair(2, 1)),
-            {{255, 255, 255}, {4, 5, 6}}},
-        ColourCase {"black_is_dark", PaletteThen({{0, 0, 0}, {7, 8, 9}}, IndexedPair(1, 0)),
-            {{7, 8, 9}}}),
+        ColourCase {"index_past_the_palette",
+            PaletteThen({{1, 2, 3}, {4, 5, 6}}, IndexedPair(2, 1)), {{255, 255, 255}, {4, 5, 6}}},
+        ColourCase {
+            "black_is_dark", PaletteThen({{0, 0, 0}, {7, 8, 9}}, IndexedPair(1, 0)), {{7, 8, 9}}}),
     [](const ::testing::TestParamInfo<ColourCase>& row) { return std::string(row.param.name); });
 
 // Points of a 2D frame at full resolution: the centre, the right edge and one near the top,

@@ -209,8 +209,8 @@ void Form1Test::laterControlsLieInFreeSpace()
         QVERIFY(added->width() >= added->sizeHint().width());
     for (const QWidget* other : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (other != added && other->isVisible())
-            QVERIFY2(!other->geometry().intersects(added->geometry()),
-                qPrintable(other->objectName()));
+            QVERIFY2(
+                !other->geometry().intersects(added->geometry()), qPrintable(other->objectName()));
     }
 }
 
@@ -355,7 +355,8 @@ void Form1Test::checkBoxesFollowToggles_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<BoxSetting>("setting");
-    QTest::newRow("chkFullResolution") << "chkFullResolution" << &orbivane::Settings::FullResolution;
+    QTest::newRow("chkFullResolution")
+        << "chkFullResolution" << &orbivane::Settings::FullResolution;
     QTest::newRow("chkColours") << "chkColours" << &orbivane::Settings::Colours;
     QTest::newRow("chkLoop") << "chkLoop" << &orbivane::Settings::Loop;
 }

@@ -126,8 +126,8 @@ void PreviewAreaTest::coloursChangeWhatIsShownAtOnce()
     const QPoint origin = area.contentsRect().topLeft();
     const auto pixels = [&] {
         const QImage picture = area.grab().toImage();
-        return std::pair(
-            picture.pixelColor(origin + QPoint(100, 20)), picture.pixelColor(origin + QPoint(100, 40)));
+        return std::pair(picture.pixelColor(origin + QPoint(100, 20)),
+            picture.pixelColor(origin + QPoint(100, 40)));
     };
     QCOMPARE(pixels(), std::pair(kGreen, kGreen));
     area.setColours(orbivane::LineColours::Laser);
