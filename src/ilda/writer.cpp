@@ -14,6 +14,16 @@ namespace orbivane {
 namespace {
 
 constexpr uint8_t kBlanked = 64;
+constexpr uint8_t kLastPoint = 128;
+
+// The status a record is written with: the point's own, or the blanking bit alone where it
+// was clamped; and the last-point bit on the frame's last record and no other, whatever the
+// input had, as players rely on it to find where a frame ends. Without a branch.
+inline uint8_t WrittenStatus(uint8_t status, uint8_t clamped, bool last)
+{
+    const auto kept = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
+    return static_cast<uint8_t>((kept & ~kLastPoint) | (uint8_t {last} << 7));
+}
 
 void PutZeros(OutputFile& output, int count)
 {
@@ -33,12 +43,13 @@ inline uint8_t SavedHighByte(int16_t value)
     return static_cast<uint8_t>(value + 127 - 254 * (value > 127));
 }
 
-// Records of 8 bytes for points first to last, each clamped into the square; a clamped
-// point is blanked. Byte 7 is the palette index, or with kBlue the point's blue, which is
+// Records of 8 bytes for points first to last of a frame whose last point is lastPoint, each
+// clamped into the square; a clamped point is blanked. Byte 7 is the palette index, or with kBlue the point's blue, which is
 // where format 4 has it. Written without a branch, as whether a point is clamped is rarely
 // predictable, and in 16 bits, so that the compiler can write several records at once.
 template <bool kBlue>
-void WriteFlatRecords(uint8_t* __restrict records, FrameStore& store, int first, int last)
+void WriteFlatRecords(
+    uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)
 {
     constexpr const layout::Record& kRecord = layout::k3D;
     constexpr int16_t kLowest = 1;
@@ -60,18 +71,20 @@ void WriteFlatRecords(uint8_t* __restrict records, FrameStore& store, int first,
         record[kRecord.y + 1] = 0;
         record[kRecord.z] = 0;
         record[kRecord.z + 1] = 0;
-        record[kRecord.status] = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
+        record[kRecord.status] = WrittenStatus(status, clamped, p == lastPoint);
         record[kRecord.color] = kBlue ? store.PointBlue[p] : store.PointColor[p];
     }
 }
 
 template <const layout::Record& kRecord>
-void WriteRecords(uint8_t* __restrict records, FrameStore& store, int first, int last);
+void WriteRecords(
+    uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint);
 
 template <>
-void WriteRecords<layout::k3D>(uint8_t* __restrict records, FrameStore& store, int first, int last)
+void WriteRecords<layout::k3D>(
+    uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)
 {
-    WriteFlatRecords<false>(records, store, first, last);
+    WriteFlatRecords<false>(records, store, first, last, lastPoint);
 }
 
 // A 10-byte record is none that the compiler writes several at a time, and byte by byte
@@ -79,7 +92,7 @@ void WriteRecords<layout::k3D>(uint8_t* __restrict records, FrameStore& store, i
 // its records, green and red as pairs, and then both are copied into place.
 template <>
 void WriteRecords<layout::k3DTrueColour>(
-    uint8_t* __restrict records, FrameStore& store, int first, int last)
+    uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)
 {
     constexpr const layout::Record& kRecord = layout::k3DTrueColour;
     static_assert(kRecord.size == 10 && kRecord.status == layout::k3D.status &&
@@ -91,7 +104,7 @@ void WriteRecords<layout::k3DTrueColour>(
     for (int start = first; start <= last; start += kRun) {
         const int end = std::min(last, start + kRun - 1);
         const auto count = static_cast<size_t>(end - start + 1);
-        WriteFlatRecords<true>(heads, store, start, end);
+        WriteFlatRecords<true>(heads, store, start, end, lastPoint);
         for (size_t i = 0; i < count; ++i) {
             tails[2 * i] = store.PointGreen[static_cast<size_t>(start) + i];
             tails[2 * i + 1] = store.PointRed[static_cast<size_t>(start) + i];
@@ -104,13 +117,13 @@ void WriteRecords<layout::k3DTrueColour>(
     }
 }
 
-void WriteRecordsOf(
-    uint8_t formatCode, uint8_t* __restrict records, FrameStore& store, int first, int last)
+void WriteRecordsOf(uint8_t formatCode, uint8_t* __restrict records, FrameStore& store, int first,
+    int last, int lastPoint)
 {
     if (formatCode == layout::kTrueColour3D)
-        WriteRecords<layout::k3DTrueColour>(records, store, first, last);
+        WriteRecords<layout::k3DTrueColour>(records, store, first, last, lastPoint);
     else
-        WriteRecords<layout::k3D>(records, store, first, last);
+        WriteRecords<layout::k3D>(records, store, first, last, lastPoint);
 }
 
 inline void Put16At(uint8_t* bytes, int16_t value)
@@ -128,8 +141,8 @@ inline uint64_t HighByteFirst(int16_t value)
     return static_cast<uint16_t>((bits << 8) | (bits >> 8));
 }
 
-// The records of points first to last at full resolution, already turned and clamped; as
-// with the 8-bit records, the status is chosen without a branch. On a little-endian machine
+// The records of points first to last of a frame at full resolution, already turned and
+// clamped; the status is that of the 8-bit records. On a little-endian machine
 // the first eight bytes of each record are put together in a register and stored at once,
 // which is several times faster than storing byte by byte into records 8 or 10 apart.
 template <const layout::Record& kRecord>
@@ -141,8 +154,7 @@ void WriteFullRecords(uint8_t* __restrict records, const FrameStore& store,
     for (int p = first; p <= last; ++p) {
         uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
         const uint8_t status = store.PointStatus[p];
-        const auto written =
-            static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -turned.clamped[p]));
+        const uint8_t written = WrittenStatus(status, turned.clamped[p], p == last);
         // The byte behind the status: blue, or the colour index.
         const uint8_t eighth = kRecord.trueColour ? store.PointBlue[p] : store.PointColor[p];
         if constexpr (std::endian::native == std::endian::little) {
@@ -200,10 +212,11 @@ void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount
     WriteHeader(output, formatCode, pointCount, frameIndex - 1, frameTotal);
 }
 
-void WritePoint(OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p)
+void WritePoint(
+    OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p, int16_t pointCount)
 {
     CheckPointIndex(p);
-    WriteRecordsOf(formatCode, output.Reserve(RecordSizeOf(formatCode)), store, p, p);
+    WriteRecordsOf(formatCode, output.Reserve(RecordSizeOf(formatCode)), store, p, p, pointCount);
 }
 
 void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
@@ -214,7 +227,7 @@ void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount
     WriteFrameHeader(output, formatCode, pointCount, frameIndex, frameTotal);
     WriteRecordsOf(formatCode,
         output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount)), store, 1,
-        pointCount);
+        pointCount, pointCount);
 }
 
 void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const TurnedFrame& turned,

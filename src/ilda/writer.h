@@ -16,10 +16,15 @@ uint8_t OutputFormatOf(const FrameStore& store);
 void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount,
     int32_t frameIndex, int32_t frameTotal);
 
-// Clamps ScreenX[p] and ScreenY[p] into 1..254 in place and writes the record of point p in
-// the layout of format code 0 (8 bytes) or 4 (10 bytes, with the point's red, green and
-// blue); a clamped point is written with status 64 alone.
-void WritePoint(OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p);
+// Every record is written with the last-point bit (128) of its status set on the frame's last
+// point and clear on every other; the other bits are the point's own, or 64 alone where the
+// point was clamped.
+
+// Clamps ScreenX[p] and ScreenY[p] into 1..254 in place and writes the record of point p of a
+// frame of pointCount points in the layout of format code 0 (8 bytes) or 4 (10 bytes, with
+// the point's red, green and blue); a clamped point is blanked.
+void WritePoint(
+    OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p, int16_t pointCount);
 
 // A whole frame in the format of OutputFormatOf: its header and the records of points 1 to
 // pointCount.
@@ -38,7 +43,8 @@ struct TurnedFrame {
 
 // A whole frame at full resolution, in the format of OutputFormatOf: the header of
 // WriteFrameHeader and the records of points 1 to pointCount, each with the turned X, Y and
-// Z as 16-bit signed numbers, the store's status (64 alone for a clamped point) and colours.
+// Z as 16-bit signed numbers, the store's status (blanked where a point was clamped) and
+// colours.
 void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const TurnedFrame& turned,
     int16_t pointCount, int32_t frameIndex, int32_t frameTotal);
 

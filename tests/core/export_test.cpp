@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 
 #include "commands/save_command.h"
 #include "ilda/codec.h"
@@ -66,7 +67,8 @@ Bytes RecordsAt(const FrameStore& loaded, float angle, uint8_t direction)
         const bool inside = x >= 1 && x <= 254 && y >= 1 && y <= 254;
         x = std::clamp<int16_t>(x, 1, 254);
         y = std::clamp<int16_t>(y, 1, 254);
-        const uint8_t status = inside ? store->PointStatus[j] : 64;
+        const auto kept = static_cast<uint8_t>(inside ? store->PointStatus[j] & 127 : 64);
+        const auto status = static_cast<uint8_t>(j == store->PointCount ? kept | 128 : kept);
         records.insert(records.end(),
             {ConvertValueSave(x), 0, ConvertValueSave(static_cast<int16_t>(255 - y)), 0, 0, 0,
                 status});
@@ -338,8 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, FullResolutionExport,
                 .Full3D(32602, -300, -32717, 0, {10}),
             kLastFrame, kRight, 10, 1, 1,
             {0x29, 0x8F, 0x20, 0xA5, 0x1D, 0x62, 0x00, 0x05, 0x7F, 0xFF, 0x40, 0xA5, 0x1C, 0x0D,
-                0x40, 0x06, 0xE3, 0x7F, 0xC0, 0xA5, 0x7F, 0xFF, 0x80, 0x07, 0x80, 0x00, 0x00, 0x5A,
-                0xE3, 0xA3, 0x40, 0x09, 0x1B, 0xE9, 0xFE, 0xD4, 0x80, 0x00, 0x00, 0x0A}},
+                0x40, 0x06, 0xE3, 0x7F, 0xC0, 0xA5, 0x7F, 0xFF, 0x00, 0x07, 0x80, 0x00, 0x00, 0x5A,
+                0xE3, 0xA3, 0x40, 0x09, 0x1B, 0xE9, 0xFE, 0xD4, 0x80, 0x00, 0x80, 0x0A}},
         // The first of three frames, at -120 degrees: y held at both ends and blanked, z
         // held alone; the colours blue, green, red as read.
         FullCase {"true_colour_3d_sequence_down",
@@ -362,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, FullResolutionExport,
             IldaBytes().Header(1, 2, 0, 1).Full2D(20000, -5, 0, {3}).Full2D(-32768, 32767, 64, {4}),
             kLastFrame, kLeft, 10, 1, 2,
             {0xE7, 0xDC, 0xFF, 0xFB, 0x4A, 0x4D, 0x00, 0x03, 0x27, 0x8E, 0x7F, 0xFF, 0x86, 0x44,
-                0x40, 0x04}},
+                0xC0, 0x04}},
         FullCase {"true_colour_2d_up",
             IldaBytes()
                 .Header(5, 2, 0, 1)
@@ -370,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, FullResolutionExport,
                 .Full2D(12345, -32768, 0, {24, 25, 26}),
             kLastFrame, kUp, 10, 1, 0,
             {0xFF, 0xFF, 0x67, 0x8D, 0x4B, 0x3C, 0x00, 0x15, 0x16, 0x17, 0x30, 0x39, 0x98, 0x72,
-                0xB4, 0xC4, 0x00, 0x18, 0x19, 0x1A}},
+                0xB4, 0xC4, 0x80, 0x18, 0x19, 0x1A}},
         // Frame 200 of 370 over three turns: the summed angle -583.784 (not -583.78378...)
         // shows in the low bytes of x.
         FullCase {"summed_angle",
@@ -380,10 +382,63 @@ INSTANTIATE_TEST_SUITE_P(Frames, FullResolutionExport,
                 .Full3D(-31000, 5, 29000, 0, {6}),
             kLastFrame, kRight, 370, 3, 199,
             {0xFC, 0x7A, 0x00, 0x00, 0x7F, 0xFF, 0x00, 0x05, 0x09, 0x0C, 0x00, 0x05, 0x80, 0x00,
-                0x00, 0x06}}),
+                0x80, 0x06}}),
     [](const ::testing::TestParamInfo<FullCase>& row) { return std::string(row.param.name); });
 
 // The sequence export walks the input file again.
+
+// Both exports at both resolutions: whatever the input's last-point bits, each frame written
+// has the bit on its last record and on no other, with the blanking of a clamped point kept.
+struct LastPointCase {
+    const char* name;
+    uint8_t source;
+    bool fullResolution;
+};
+
+void PrintTo(const LastPointCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LastPointBit : public Export, public ::testing::WithParamInterface<LastPointCase> { };
+
+TEST_P(LastPointBit, IsOnTheLastRecordOfEveryFrameAndNoOther)
+{
+    // Frames of three points: the bit early and missing at the end, or early and at the end
+    // too. The last point, at a corner of ILDA space, leaves the square (and, at full
+    // resolution, the 16-bit range) at some angles and not at others.
+    IldaBytes input;
+    for (uint16_t i = 0; i < 8; ++i)
+        input.Header(0, 3, i, 8)
+            .Full3D(1000, 2000, 3000, 0x81, {1})
+            .Full3D(-1000, 500, 0, 0xC0, {2})
+            .Full3D(32767, 100, 32767, i % 2 == 0 ? 0x05 : 0x85, {3});
+    ASSERT_TRUE(Load("input.ild", input.EndSection()));
+    state->settings.SourceMode = GetParam().source;
+    state->settings.FrameCount = 40;
+    state->settings.FullResolution = GetParam().fullResolution;
+    std::set<int> lastStatuses;
+    int frames = 0;
+    for (const Section& section : Saved()) {
+        if (section.pointCount == 0)
+            continue;
+        ++frames;
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(section.records.size(), 24u);
+        EXPECT_EQ(section.records[6], 0x01);
+        EXPECT_EQ(section.records[8 + 6], 0x40);
+        lastStatuses.insert(section.records[16 + 6]);
+    }
+    EXPECT_EQ(frames, GetParam().source == kSequence ? 8 : 40);
+    EXPECT_EQ(lastStatuses, (std::set<int> {0x85, 0xC0})) << "a clamped and an unclamped end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, LastPointBit,
+    ::testing::Values(LastPointCase {"last_frame", kLastFrame, false},
+        LastPointCase {"last_frame_full_resolution", kLastFrame, true},
+        LastPointCase {"sequence", kSequence, false},
+        LastPointCase {"sequence_full_resolution", kSequence, true}),
+    [](const ::testing::TestParamInfo<LastPointCase>& row) { return std::string(row.param.name); });
 
 class SequenceExport : public Export {
 protected:

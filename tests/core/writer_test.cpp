@@ -29,14 +29,15 @@ protected:
         return Written([&](OutputFile& out) { WriteFrameHeader(out, 0, count, index, total); });
     }
 
-    Bytes Point(int16_t x, int16_t y, uint8_t status, uint8_t color = 5)
+    // Point 1 of a frame of pointCount points: the last of a frame of one.
+    Bytes Point(int16_t x, int16_t y, uint8_t status, int16_t pointCount, uint8_t color = 5)
     {
         FrameStore& store = state->store;
         store.ScreenX[1] = x;
         store.ScreenY[1] = y;
         store.PointStatus[1] = status;
         store.PointColor[1] = color;
-        return Written([&](OutputFile& out) { WritePoint(out, store, 0, 1); });
+        return Written([&](OutputFile& out) { WritePoint(out, store, 0, 1, pointCount); });
     }
 };
 
@@ -74,6 +75,7 @@ struct PointCase {
     const char* name;
     int16_t x, y;
     uint8_t status;
+    int16_t pointCount;  // 1: the point is the frame's last
     Bytes record;
     int16_t storedX, storedY;
 };
@@ -85,23 +87,33 @@ void PrintTo(const PointCase& row, std::ostream* out)
 
 class WritePointTable : public Writer, public ::testing::WithParamInterface<PointCase> { };
 
-TEST_P(WritePointTable, ClampsIntoTheSquareAndBlanksWhatItClamped)
+// A clamped point is blanked, and only the frame's last point has the last-point bit, whether
+// the input had it there, earlier or nowhere.
+TEST_P(WritePointTable, ClampsIntoTheSquareBlanksWhatItClampedAndMarksTheLastPoint)
 {
     const PointCase& c = GetParam();
-    EXPECT_EQ(Point(c.x, c.y, c.status), c.record);
+    EXPECT_EQ(Point(c.x, c.y, c.status, c.pointCount), c.record);
     EXPECT_EQ(state->store.ScreenX[1], c.storedX);
     EXPECT_EQ(state->store.ScreenY[1], c.storedY);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, WritePointTable,
     ::testing::Values(
-        PointCase {"above_and_below", 300, -5, 0, {127, 0, 127, 0, 0, 0, 64, 5}, 254, 1},
-        PointCase {"below_and_above", 0, 255, 0, {128, 0, 128, 0, 0, 0, 64, 5}, 1, 254},
-        PointCase {"centre", 127, 128, 0, {0xFE, 0, 0xFE, 0, 0, 0, 0, 5}, 127, 128},
-        PointCase {"edges_are_inside", 1, 254, 3, {0x80, 0, 0x80, 0, 0, 0, 3, 5}, 1, 254},
-        PointCase {"last_point_outside", 255, 100, 128, {127, 0, 0x1C, 0, 0, 0, 64, 5}, 254, 100},
-        PointCase {"last_point_inside", 254, 100, 128, {127, 0, 0x1C, 0, 0, 0, 128, 5}, 254, 100},
-        PointCase {"y_only", 100, 0, 192, {0xE3, 0, 127, 0, 0, 0, 64, 5}, 100, 1}),
+        PointCase {"above_and_below", 300, -5, 0, 2, {127, 0, 127, 0, 0, 0, 64, 5}, 254, 1},
+        PointCase {"below_and_above", 0, 255, 0, 2, {128, 0, 128, 0, 0, 0, 64, 5}, 1, 254},
+        PointCase {"centre", 127, 128, 0, 2, {0xFE, 0, 0xFE, 0, 0, 0, 0, 5}, 127, 128},
+        PointCase {"edges_are_inside", 1, 254, 3, 2, {0x80, 0, 0x80, 0, 0, 0, 3, 5}, 1, 254},
+        PointCase {"last_point_outside", 255, 100, 128, 1, {127, 0, 0x1C, 0, 0, 0, 192, 5}, 254,
+            100},
+        PointCase {"last_point_inside", 254, 100, 128, 1, {127, 0, 0x1C, 0, 0, 0, 128, 5}, 254,
+            100},
+        PointCase {"last_point_without_the_bit", 254, 100, 0x47, 1,
+            {127, 0, 0x1C, 0, 0, 0, 0xC7, 5}, 254, 100},
+        PointCase {"last_point_without_the_bit_outside", 254, 300, 3, 1,
+            {127, 0, 128, 0, 0, 0, 192, 5}, 254, 254},
+        PointCase {"early_bit_inside", 254, 100, 0x85, 2, {127, 0, 0x1C, 0, 0, 0, 0x05, 5}, 254,
+            100},
+        PointCase {"early_bit_outside", 100, 0, 192, 2, {0xE3, 0, 127, 0, 0, 0, 64, 5}, 100, 1}),
     [](const ::testing::TestParamInfo<PointCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Writer, ATrueColourFrameIsWrittenAsFormatFourWithItsColoursBlueGreenRed)
@@ -111,8 +123,8 @@ TEST_F(Writer, ATrueColourFrameIsWrittenAsFormatFourWithItsColoursBlueGreenRed)
     store.PointCount = 2;
     store.ScreenX[1] = 127;
     store.ScreenY[1] = 128;
-    store.PointStatus[1] = 128;
-    store.ScreenX[2] = 300;  // clamped and blanked
+    store.PointStatus[1] = 128;  // the last-point bit, early
+    store.ScreenX[2] = 300;  // clamped and blanked, and the last
     store.ScreenY[2] = 100;
     store.PointStatus[2] = 0;
     for (int p : {1, 2}) {
@@ -124,8 +136,8 @@ TEST_F(Writer, ATrueColourFrameIsWrittenAsFormatFourWithItsColoursBlueGreenRed)
     const Bytes section = Written([&](OutputFile& out) { WriteFrameSection(out, store, 2, 3, 7); });
     EXPECT_EQ(section,
         Concat({{0x49, 0x4C, 0x44, 0x41, 0, 0, 0, 4}, Bytes(8, 0x20), Ascii("Orbivane"),
-            {0, 2, 0, 2, 0, 7, 0, 0}, {0xFE, 0, 0xFE, 0, 0, 0, 128, 11, 21, 31},
-            {127, 0, 0x1C, 0, 0, 0, 64, 12, 22, 32}}));
+            {0, 2, 0, 2, 0, 7, 0, 0}, {0xFE, 0, 0xFE, 0, 0, 0, 0, 11, 21, 31},
+            {127, 0, 0x1C, 0, 0, 0, 192, 12, 22, 32}}));
 }
 
 // Long enough that the records are made in several pieces: each record must still be the
@@ -155,8 +167,9 @@ TEST_F(Writer, EveryRecordOfALongTrueColourFrameIsItsOwnPoints)
         const int x = std::clamp<int>(before.ScreenX[p], 1, 254);
         const int y = std::clamp<int>(before.ScreenY[p], 1, 254);
         const bool clamped = x != before.ScreenX[p] || y != before.ScreenY[p];
+        const auto kept = static_cast<uint8_t>(clamped ? 64 : before.PointStatus[p] & 127);
         const Bytes expected {highByte(x), 0, highByte(255 - y), 0, 0, 0,
-            clamped ? uint8_t {64} : before.PointStatus[p], before.PointBlue[p],
+            static_cast<uint8_t>(p == kCount ? kept | 128 : kept), before.PointBlue[p],
             before.PointGreen[p], before.PointRed[p]};
         const auto record = section.begin() + 32 + 10 * (p - 1);
         ASSERT_EQ(Bytes(record, record + 10), expected) << "point " << p;
