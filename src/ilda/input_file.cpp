@@ -41,6 +41,7 @@ InputFile::InputFile(const std::string& path) : path_(path)
         ::close(descriptor);
         throw CannotOpen("cannot be opened: not a regular file");
     }
+    size_ = static_cast<int64_t>(info.st_size);
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
         (file_ = fdopen(descriptor, "rb")) == nullptr) {

@@ -17,6 +17,9 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
+    // The file's length in bytes when it was opened.
+    int64_t Size() const { return size_; }
+
     // Throws EndsEarly when the file holds no byte there, ReadError when reading fails.
     uint8_t ByteAt(int64_t position) { return *RunAt(position, 1).data; }
 
@@ -49,6 +52,7 @@ private:
     std::string path_;
     std::FILE* file_ = nullptr;
     std::vector<uint8_t> buffer_;
+    int64_t size_ = 0;
     int64_t start_ = 0;
     int64_t length_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "commands/open_command.h"
 #include "commands/save_command.h"
 #include "ilda/stop_signals.h"
+#include "render/file_check.h"
 #include "render/headless_window.h"
 #include "render/render_options.h"
 
@@ -57,5 +58,7 @@ int main(int argc, char** argv)
         std::fputs(orbivane::RenderUsage().c_str(), stdout);
         return kWritten;
     }
+    if (!options.checkPaths.empty())
+        return orbivane::CheckFiles(options.checkPaths, stdout);
     return Render(options);
 }

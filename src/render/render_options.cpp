@@ -1,5 +1,6 @@
 #include "render/render_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@ std::string RenderUsage()
     return "Usage: orbivane-render [--direction right|left|down|up] [--source last|sequence]\n"
            "                       [--frames N] [--revolutions R] [--full-resolution]\n"
            "                       INPUT.ild OUTPUT.ild\n"
+           "       orbivane-render --check FILE.ild...\n"
            "\n"
            "Turns the last frame of INPUT.ild, or its whole sequence, and writes the turning\n"
            "animation to OUTPUT.ild, byte for byte as the window's Save does.\n"
@@ -27,7 +29,11 @@ std::string RenderUsage()
         ")\n"
         "  --full-resolution\n"
         "                write 16-bit coordinates turned in 3D (off: 8-bit, flat)\n"
-        "  --help        show this text\n";
+        "  --help        show this text\n"
+        "\n"
+        "--check reads each FILE.ild and tells whether it keeps the rules of the ILDA format,\n"
+        "one line per finding; it writes nothing. Exit status 0: every file conforms; 1: a file\n"
+        "has a finding or cannot be read; 2: bad arguments.\n";
 }
 
 namespace {
@@ -93,10 +99,32 @@ void SetOption(RenderOptions& options, const std::string& option, const std::str
         throw std::invalid_argument("unknown option " + option);
 }
 
+// --check and the files after it, with no option of an export.
+RenderOptions ParseCheck(const std::vector<std::string>& arguments)
+{
+    RenderOptions options;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (argument == "--check")
+            continue;
+        if (argument.size() > 1 && argument[0] == '-')
+            throw std::invalid_argument("--check takes files alone, not " + argument);
+        options.checkPaths.push_back(argument);
+    }
+    if (options.checkPaths.empty())
+        throw std::invalid_argument("--check needs at least one FILE.ild");
+    return options;
+}
+
 }  // namespace
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
 {
+    if (std::find(arguments.begin(), arguments.end(), "--check") != arguments.end())
+        return ParseCheck(arguments);
     RenderOptions options;
     std::vector<std::string> files;
     for (size_t i = 0; i < arguments.size(); ++i) {

@@ -1,0 +1,272 @@
+#include "ilda/conformance.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "ilda/layout.h"
+
+namespace orbivane {
+
+namespace {
+
+uint16_t Unsigned16(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+}
+
+std::string Number(int64_t value)
+{
+    return std::to_string(value);
+}
+
+// What the records of one frame break, gathered run by run. Points count from 1.
+struct RecordTally {
+    int64_t earlyMarks = 0;  // points before the last with the last-point bit
+    int64_t firstEarly = 0;
+    int64_t pastPalette = 0;  // points whose colour index lies past the palette
+    int64_t firstPast = 0;
+    uint8_t firstPastIndex = 0;
+};
+
+// Points first to first + count - 1 of a frame of pointCount points, from a run of the input's
+// buffer. A quick pass without a branch counts the last-point bits and finds the highest
+// colour index; only where one breaks a rule does a second pass look for the points.
+template <const layout::Record& kRecord>
+void TallyRecords(const uint8_t* __restrict records, int64_t first, int64_t count,
+    int64_t pointCount, int colours, RecordTally& tally)
+{
+    uint32_t marks = 0;
+    uint8_t highest = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const uint8_t* record = records + kRecord.size * static_cast<size_t>(i);
+        marks += record[kRecord.status] >> 7;
+        if constexpr (!kRecord.trueColour)
+            highest = std::max(highest, record[kRecord.color]);
+    }
+    const bool endsFrame = first + count - 1 == pointCount;
+    if (endsFrame)
+        marks -= records[kRecord.size * static_cast<size_t>(count - 1) + kRecord.status] >> 7;
+    if (marks == 0 && highest < colours)
+        return;
+    tally.earlyMarks += marks;
+    for (int64_t i = 0; i < count; ++i) {
+        const uint8_t* record = records + kRecord.size * static_cast<size_t>(i);
+        const int64_t point = first + i;
+        if (tally.firstEarly == 0 && point < pointCount &&
+            (record[kRecord.status] & layout::kLastPointBit) != 0)
+            tally.firstEarly = point;
+        if (!kRecord.trueColour && record[kRecord.color] >= colours) {
+            if (tally.pastPalette++ == 0) {
+                tally.firstPast = point;
+                tally.firstPastIndex = record[kRecord.color];
+            }
+        }
+    }
+}
+
+void TallyRecordsOf(uint8_t formatCode, const uint8_t* records, int64_t first, int64_t count,
+    int64_t pointCount, int colours, RecordTally& tally)
+{
+    switch (formatCode) {
+    case layout::kIndexed3D:
+        return TallyRecords<layout::k3D>(records, first, count, pointCount, colours, tally);
+    case layout::kIndexed2D:
+        return TallyRecords<layout::k2D>(records, first, count, pointCount, colours, tally);
+    case layout::kTrueColour3D:
+        return TallyRecords<layout::k3DTrueColour>(
+            records, first, count, pointCount, colours, tally);
+    default:
+        return TallyRecords<layout::k2DTrueColour>(
+            records, first, count, pointCount, colours, tally);
+    }
+}
+
+class ConformanceCheck {
+public:
+    ConformanceCheck(InputFile& input, const std::function<void(const Finding&)>& onFinding)
+        : input_(input), onFinding_(onFinding)
+    {
+    }
+
+    int64_t Run()
+    {
+        while (NextSection()) { }
+        if (lowestTotal_ != frames_ || highestTotal_ != frames_)
+            FindDifferingTotals();
+        return findings_;
+    }
+
+private:
+    // Checks the section at position_ and moves behind it; false where the walk ends.
+    bool NextSection()
+    {
+        const int64_t left = input_.Size() - (position_ - 1);
+        if (left == 0) {
+            Find(0, "no end section (a header of 0 records) at the end");
+            return false;
+        }
+        if (left < static_cast<int64_t>(layout::kHeaderSize)) {
+            Find(0, "the section " + Place() + " is cut short by the end of the file");
+            return false;
+        }
+        const uint8_t* header = input_.PeekAt(position_, layout::kHeaderSize);
+        const uint8_t code = header[layout::kFormatCode];
+        const uint16_t count = Unsigned16(header + layout::kPointCount);
+        const bool frame = layout::IsImage(code) && count > 0;
+        const std::string name = frame ? "its header"
+            : count == 0               ? "the end section"
+                                       : "the palette " + Place();
+        const int64_t about = frame ? frames_ + 1 : 0;
+        if (std::memcmp(header + layout::kSignature, "ILDA", 4) != 0)
+            Find(about, name + " lacks the \"ILDA\" signature");
+        if (!layout::IsImage(code) && code != layout::kPalette) {
+            Find(0,
+                "the section " + Place() + " has format code " + Number(code) +
+                    ", not one of 0, 1, 2, 4 and 5; the rest of the file is not checked");
+            return false;
+        }
+        if (count == 0)
+            return EndSection();
+        if (code == layout::kPalette)
+            return Palette(count);
+        return Frame(header, code, count);
+    }
+
+    bool EndSection()
+    {
+        const int64_t after =
+            input_.Size() - (position_ - 1) - static_cast<int64_t>(layout::kHeaderSize);
+        if (after > 0)
+            Find(0, Number(after) + (after == 1 ? " byte" : " bytes") + " after the end section");
+        return false;
+    }
+
+    bool Palette(uint16_t count)
+    {
+        const int64_t end = RecordsAt() + static_cast<int64_t>(layout::kPaletteEntrySize) * count;
+        if (end - 1 > input_.Size()) {
+            Find(0, "the palette " + Place() + " is cut short by the end of the file");
+            return false;
+        }
+        colours_ = count;
+        paletteRead_ = true;
+        position_ = end;
+        return true;
+    }
+
+    bool Frame(const uint8_t* header, uint8_t code, uint16_t count)
+    {
+        const int64_t frame = ++frames_;
+        const uint16_t number = Unsigned16(header + layout::kFrameNumber);
+        if (number != frame - 1)
+            Find(frame, "its frame number is " + Number(number) + ", not " + Number(frame - 1));
+        const uint16_t total = Unsigned16(header + layout::kFrameTotal);
+        lowestTotal_ = std::min<int64_t>(lowestTotal_, total);
+        highestTotal_ = std::max<int64_t>(highestTotal_, total);
+        const auto size = static_cast<int64_t>(layout::RecordOf(code).size);
+        const int64_t records = RecordsAt();
+        const int64_t present = std::min<int64_t>(count, (input_.Size() - (records - 1)) / size);
+        RecordTally tally;
+        uint8_t lastStatus = 0;
+        for (int64_t j = 1; j <= present;) {
+            const InputFile::Run run =
+                input_.RunAt(records + (j - 1) * size, static_cast<size_t>(size));
+            const int64_t inRun = std::min(present - j + 1, static_cast<int64_t>(run.size) / size);
+            TallyRecordsOf(code, run.data, j, inRun, count, Colours(code), tally);
+            lastStatus =
+                run.data[static_cast<size_t>(size * (inRun - 1)) + layout::RecordOf(code).status];
+            j += inRun;
+        }
+        Report(frame, count, tally);
+        if (present < count) {
+            Find(frame,
+                "cut short by the end of the file, after " + Number(present) + " of its " +
+                    Number(count) + " points");
+            return false;
+        }
+        if ((lastStatus & layout::kLastPointBit) == 0)
+            Find(frame, "its last point lacks the last-point bit (128)");
+        position_ = records + size * count;
+        return true;
+    }
+
+    void Report(int64_t frame, uint16_t count, const RecordTally& tally)
+    {
+        if (tally.earlyMarks > 0)
+            Find(frame,
+                "point " + Number(tally.firstEarly) + " of " + Number(count) +
+                    " has the last-point bit (128)" + More(tally.earlyMarks, "before the last"));
+        if (tally.pastPalette > 0)
+            Find(frame,
+                "colour index " + Number(tally.firstPastIndex) + " at point " +
+                    Number(tally.firstPast) + " is past the " + Number(colours_) + " colours of " +
+                    (paletteRead_ ? "its palette" : "the default palette") +
+                    More(tally.pastPalette, "past it"));
+    }
+
+    static std::string More(int64_t all, const std::string& where)
+    {
+        return all == 1 ? "" : ", and " + Number(all - 1) + " more " + where;
+    }
+
+    // The colours an indexed frame may use; a true-colour frame has no index.
+    int Colours(uint8_t code) const { return layout::RecordOf(code).trueColour ? 256 : colours_; }
+
+    // The frame totals come last, as the number they must give is known only at the end: the
+    // headers are read again, each one alone.
+    void FindDifferingTotals()
+    {
+        int64_t position = 1;
+        for (int64_t frame = 1; frame <= frames_;) {
+            const uint8_t* header = input_.PeekAt(position, layout::kHeaderSize);
+            const uint8_t code = header[layout::kFormatCode];
+            const uint16_t count = Unsigned16(header + layout::kPointCount);
+            position += static_cast<int64_t>(layout::kHeaderSize);
+            if (code == layout::kPalette) {
+                position += static_cast<int64_t>(layout::kPaletteEntrySize) * count;
+                continue;
+            }
+            const uint16_t total = Unsigned16(header + layout::kFrameTotal);
+            if (total != frames_)
+                Find(frame,
+                    "its header gives a frame total of " + Number(total) + ", but the file holds " +
+                        Number(frames_));
+            position += static_cast<int64_t>(layout::RecordOf(code).size) * count;
+            ++frame;
+        }
+    }
+
+    // Where the section at position_ stands, for a finding about it.
+    std::string Place() const
+    {
+        return frames_ == 0 ? "before frame 1" : "after frame " + Number(frames_);
+    }
+
+    int64_t RecordsAt() const { return position_ + static_cast<int64_t>(layout::kHeaderSize); }
+
+    void Find(int64_t frame, std::string what)
+    {
+        ++findings_;
+        onFinding_(Finding {frame, std::move(what)});
+    }
+
+    InputFile& input_;
+    const std::function<void(const Finding&)>& onFinding_;
+    int64_t position_ = 1;
+    int64_t frames_ = 0;
+    int colours_ = layout::kDefaultPaletteColours;
+    bool paletteRead_ = false;
+    int64_t lowestTotal_ = std::numeric_limits<int64_t>::max();
+    int64_t highestTotal_ = std::numeric_limits<int64_t>::min();
+    int64_t findings_ = 0;
+};
+
+}  // namespace
+
+int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding)
+{
+    return ConformanceCheck(input, onFinding).Run();
+}
+
+}  // namespace orbivane
