@@ -200,7 +200,8 @@ private:
         if (tally.pastPalette > 0)
             Find(frame,
                 "colour index " + Number(tally.firstPastIndex) + " at point " +
-                    Number(tally.firstPast) + " is past the " + Number(colours_) + " colours of " +
+                    Number(tally.firstPast) + " is past the " + Number(colours_) +
+                    (colours_ == 1 ? " colour of " : " colours of ") +
                     (paletteRead_ ? "its palette" : "the default palette") +
                     More(tally.pastPalette, "past it"));
     }

@@ -14,7 +14,6 @@ namespace orbivane {
 namespace {
 
 constexpr uint8_t kBlanked = 64;
-constexpr uint8_t kLastPoint = 128;
 
 // The status a record is written with: the point's own, or the blanking bit alone where it
 // was clamped; and the last-point bit on the frame's last record and no other, whatever the
@@ -22,7 +21,7 @@ constexpr uint8_t kLastPoint = 128;
 inline uint8_t WrittenStatus(uint8_t status, uint8_t clamped, bool last)
 {
     const auto kept = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
-    return static_cast<uint8_t>((kept & ~kLastPoint) | (uint8_t {last} << 7));
+    return static_cast<uint8_t>((kept & ~layout::kLastPointBit) | (layout::kLastPointBit * last));
 }
 
 void PutZeros(OutputFile& output, int count)
@@ -44,9 +43,10 @@ inline uint8_t SavedHighByte(int16_t value)
 }
 
 // Records of 8 bytes for points first to last of a frame whose last point is lastPoint, each
-// clamped into the square; a clamped point is blanked. Byte 7 is the palette index, or with kBlue the point's blue, which is
-// where format 4 has it. Written without a branch, as whether a point is clamped is rarely
-// predictable, and in 16 bits, so that the compiler can write several records at once.
+// clamped into the square; a clamped point is blanked. Byte 7 is the palette index, or with
+// kBlue the point's blue, which is where format 4 has it. Written without a branch, as whether
+// a point is clamped is rarely predictable, and in 16 bits, so that the compiler can write
+// several records at once.
 template <bool kBlue>
 void WriteFlatRecords(
     uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)

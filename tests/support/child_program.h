@@ -31,7 +31,8 @@ struct ChildResult {
 };
 
 struct ChildLimits {
-    std::optional<rlim_t> fileSize;  // RLIMIT_FSIZE in bytes, set in the child before exec
+    std::optional<rlim_t> fileSize {};  // RLIMIT_FSIZE in bytes, set in the child before exec
+    std::optional<std::string> standardOutput {};  // a file made for the child's standard output
 };
 
 class ChildProgram {
@@ -48,6 +49,17 @@ public:
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0)
             throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        int output = -1;
+        if (limits.standardOutput) {
+            output = ::open(
+                limits.standardOutput->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (output < 0) {
+                const int error = errno;
+                ::close(ends[0]);
+                ::close(ends[1]);
+                throw std::runtime_error(std::string("open: ") + std::strerror(error));
+            }
+        }
         rlimit fileSize {};
         getrlimit(RLIMIT_FSIZE, &fileSize);
         if (limits.fileSize)
@@ -57,11 +69,15 @@ public:
             const int error = errno;
             ::close(ends[0]);
             ::close(ends[1]);
+            if (output >= 0)
+                ::close(output);
             throw std::runtime_error(std::string("fork: ") + std::strerror(error));
         }
         if (pid_ == 0) {
             // Only async-signal-safe calls from here to exec.
             dup2(ends[1], STDERR_FILENO);
+            if (output >= 0)
+                dup2(output, STDOUT_FILENO);
             const int nothing = ::open("/dev/null", O_RDONLY);
             dup2(nothing, STDIN_FILENO);
             if (nothing > STDIN_FILENO)
@@ -79,6 +95,8 @@ public:
             _exit(127);
         }
         ::close(ends[1]);
+        if (output >= 0)
+            ::close(output);
         errors_ = ends[0];
     }
 

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "render/file_check.h"
+#include "render/render_options.h"
+#include "support/child_program.h"
+#include "support/tool_fixture.h"
+
+namespace orbivane {
+namespace {
+
+using testing::IldaBytes;
+
+// A well-made frame of format 0: the last-point bit on its last point alone, blanked and
+// lower status bits on the others, colour indices within the default palette.
+IldaBytes Frame(IldaBytes bytes, uint16_t number, uint16_t total, uint16_t points = 3)
+{
+    bytes.Header(0, points, number, total);
+    for (uint16_t j = 1; j <= points; ++j)
+        bytes.Point3D(static_cast<uint8_t>(j * 40), static_cast<uint8_t>(j * 20), 7,
+            j == points ? 128 : (j % 2 == 0 ? 64 : 0x3F), static_cast<uint8_t>(j * 20));
+    return bytes;
+}
+
+// A header whose signature is given.
+IldaBytes HeaderSigned(IldaBytes bytes, const std::string& signature, uint8_t formatCode,
+    uint16_t count, uint16_t number, uint16_t total)
+{
+    return bytes.Text(signature)
+        .Bytes({0, 0, 0, formatCode})
+        .Text("frame   fixture ")
+        .Bytes({static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count), 0,
+            static_cast<uint8_t>(number), 0, static_cast<uint8_t>(total), 0, 0});
+}
+
+struct CheckCase {
+    const char* name;
+    IldaBytes file;
+    std::vector<std::string> lines;  // after "FILE: "
+};
+
+void PrintTo(const CheckCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FileCheck : public testing::ToolFixture, public ::testing::WithParamInterface<CheckCase> {
+protected:
+    // The lines CheckFiles prints for the files, and its exit status.
+    std::pair<std::vector<std::string>, int> Checked(const std::vector<std::string>& paths)
+    {
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        const int status = CheckFiles(paths, out);
+        std::fclose(out);
+        const std::string all(text, size);
+        std::free(text);
+        return {Lines(all), status};
+    }
+
+    static std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find('\n', at);
+            lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return lines;
+    }
+};
+
+TEST_P(FileCheck, TellsEachFindingOnALineOfItsOwn)
+{
+    const CheckCase& row = GetParam();
+    const std::string path = Write("file.ild", row.file);
+    const auto [lines, status] = Checked({path});
+    std::vector<std::string> expected;
+    for (const std::string& line : row.lines)
+        expected.push_back(path + ": " + line);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(status, row.lines == std::vector<std::string> {"conforms"} ? 0 : 1);
+}
+
+IldaBytes Clean()
+{
+    IldaBytes bytes = Frame(IldaBytes(), 0, 4);
+    bytes.Palette(256);
+    // Any colour index of a 256-colour palette, and true colours of any value.
+    bytes.Header(1, 2, 1, 4).Point2D(1, 2, 0, 255).Point2D(3, 4, 128, 200);
+    bytes.Header(4, 1, 2, 4).Point3DTrueColour(1, 2, 3, 0xFF, 250, 251, 252);
+    bytes.Header(5, 2, 3, 4)
+        .Point2DTrueColour(1, 2, 0x40, 99, 98, 97)
+        .Point2DTrueColour(1, 2, 0x80, 99, 98, 97);
+    return bytes.EndSection();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
+    ::testing::Values(CheckCase {"clean", Clean(), {"conforms"}},
+        CheckCase {"frame_without_signature",
+            HeaderSigned(Frame(IldaBytes(), 0, 2), "ILDX", 0, 1, 1, 2)
+                .Point3D(1, 2, 3, 128)
+                .EndSection(),
+            {"frame 2: its header lacks the \"ILDA\" signature"}},
+        CheckCase {"palette_and_end_without_signature",
+            HeaderSigned(IldaBytes(), "ilda", 2, 1, 0, 0)
+                .Bytes({1, 2, 3})
+                .Append(IldaBytes().Header(0, 1, 0, 1).Point3D(1, 2, 3, 128, 0))
+                .Append(HeaderSigned(IldaBytes(), std::string(4, '\0'), 0, 0, 0, 0)),
+            {"the palette before frame 1 lacks the \"ILDA\" signature",
+                "the end section lacks the \"ILDA\" signature"}},
+        CheckCase {"format_3_table",
+            Frame(IldaBytes(), 0, 1).Header(3, 2, 0, 0).Bytes({1, 2, 3, 4, 5, 6}),
+            {"the section after frame 1 has format code 3, not one of 0, 1, 2, 4 and 5; the "
+             "rest of the file is not checked"}},
+        CheckCase {"unknown_format_first",
+            IldaBytes().Header(6, 1, 0, 1).Bytes({0, 0, 0, 0, 0, 0, 0, 0}).EndSection(),
+            {"the section before frame 1 has format code 6, not one of 0, 1, 2, 4 and 5; the "
+             "rest of the file is not checked"}},
+        CheckCase {"record_cut_short",
+            Frame(IldaBytes(), 0, 2).Header(0, 3, 1, 2).Point3D(1, 2, 3).Bytes({1, 2, 3}),
+            {"frame 2: cut short by the end of the file, after 1 of its 3 points"}},
+        CheckCase {"header_cut_short", Frame(IldaBytes(), 0, 1).Text("ILDA"),
+            {"the section after frame 1 is cut short by the end of the file"}},
+        CheckCase {"palette_cut_short", IldaBytes().Header(2, 3, 0, 0).Bytes({1, 2, 3, 4}),
+            {"the palette before frame 1 is cut short by the end of the file"}},
+        CheckCase {"bytes_after_the_end", Frame(IldaBytes(), 0, 1).EndSection().Text("junk"),
+            {"4 bytes after the end section"}},
+        CheckCase {"no_end_section", Frame(IldaBytes(), 0, 1),
+            {"no end section (a header of 0 records) at the end"}},
+        CheckCase {"last_point_bit_missing",
+            IldaBytes().Header(0, 2, 0, 1).Point3D(1, 2, 3, 0).Point3D(4, 5, 6, 64).EndSection(),
+            {"frame 1: its last point lacks the last-point bit (128)"}},
+        CheckCase {"last_point_bit_early",
+            IldaBytes()
+                .Header(1, 4, 0, 1)
+                .Point2D(1, 2, 0)
+                .Point2D(1, 2, 128)
+                .Point2D(1, 2, 0xC0)
+                .Point2D(1, 2, 128)
+                .EndSection(),
+            {"frame 1: point 2 of 4 has the last-point bit (128), and 1 more before the last"}},
+        CheckCase {"frame_totals_differ",
+            Frame(Frame(Frame(IldaBytes(), 0, 3), 1, 2), 2, 3).EndSection(),
+            {"frame 2: its header gives a frame total of 2, but the file holds 3"}},
+        CheckCase {"frame_numbers_from_1", Frame(Frame(IldaBytes(), 1, 2), 2, 2).EndSection(),
+            {"frame 1: its frame number is 1, not 0", "frame 2: its frame number is 2, not 1"}},
+        CheckCase {"colour_past_the_default_palette",
+            IldaBytes()
+                .Header(0, 3, 0, 1)
+                .Point3D(1, 2, 3, 0, 63)
+                .Point3D(1, 2, 3, 0, 64)
+                .Point3D(1, 2, 3, 128, 200)
+                .EndSection(),
+            {"frame 1: colour index 64 at point 2 is past the 64 colours of the default "
+             "palette, and 1 more past it"}},
+        CheckCase {"colour_past_its_palette",
+            IldaBytes()
+                .Palette(2)
+                .Header(1, 2, 0, 1)
+                .Point2D(1, 2, 0, 2)
+                .Point2D(1, 2, 128, 1)
+                .EndSection(),
+            {"frame 1: colour index 2 at point 1 is past the 2 colours of its palette"}},
+        CheckCase {"several",
+            HeaderSigned(IldaBytes(), "ILDA", 0, 2, 5, 9)
+                .Point3D(1, 2, 3, 128, 70)
+                .Point3D(1, 2, 3, 0, 1)
+                .Append(Frame(IldaBytes(), 1, 9))
+                .EndSection()
+                .Text("x"),
+            {"frame 1: its frame number is 5, not 0",
+                "frame 1: point 1 of 2 has the last-point bit (128)",
+                "frame 1: colour index 70 at point 1 is past the 64 colours of the default "
+                "palette",
+                "frame 1: its last point lacks the last-point bit (128)",
+                "1 byte after the end section",
+                "frame 1: its header gives a frame total of 9, but the file holds 2",
+                "frame 2: its header gives a frame total of 9, but the file holds 2"}}),
+    [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
+
+// The batch program run with --check, as a script would run it.
+class CheckProgram : public testing::ToolFixture {
+protected:
+    // Its exit status; what it printed goes to lines, its standard error to errors.
+    int Run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), ORBIVANE_RENDER);
+        const std::string output = PathOf("stdout.txt");
+        const testing::ChildResult result =
+            testing::RunProgram(arguments, {.standardOutput = output});
+        const auto bytes = testing::ReadAll(output);
+        std::filesystem::remove(output);
+        lines.clear();
+        std::string line;
+        for (const uint8_t byte : bytes) {
+            if (byte != '\n') {
+                line.push_back(static_cast<char>(byte));
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        errors = result.standardError;
+        return result.ShellStatus();
+    }
+
+    std::vector<std::string> lines;
+    std::string errors;
+};
+
+TEST_F(CheckProgram, TellsEveryFileAndFailsWhenOneHasAFindingOrCannotBeRead)
+{
+    const std::string good = Write("good.ild", Clean());
+    const std::string bad = Write("bad.ild", Frame(IldaBytes(), 0, 1));
+    const std::string missing = PathOf("missing.ild");
+    EXPECT_EQ(Run({"--check", good, missing, bad}), 1);
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {good + ": conforms",
+            missing + ": cannot be opened: " + std::strerror(ENOENT),
+            bad + ": no end section (a header of 0 records) at the end"}));
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Run({"--check", good, good}), 0);
+    EXPECT_EQ(lines, (std::vector<std::string> {good + ": conforms", good + ": conforms"}));
+    EXPECT_EQ(Run({"--check", PathOf("")}), 1) << "a folder is no file to check";
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"bad.ild", "good.ild"}));
+}
+
+// Whatever the last-point bits of the input, in every kind of output.
+TEST_F(CheckProgram, TheToolsOwnOutputConforms)
+{
+    IldaBytes input;
+    input.Palette(3).Header(0, 3, 0, 3).Point3D(1, 2, 3, 128, 2).Point3D(0x7F, 0x80, 0x7F, 0, 1);
+    input.Point3D(0x7F, 0x7F, 0x7F, 0, 0);
+    input.Header(5, 2, 1, 3).Point2DTrueColour(0x10, 0xF0, 0x80, 1, 2, 3);
+    input.Point2DTrueColour(0x90, 0x20, 0x80, 4, 5, 6);
+    input.Palette(2).Header(1, 2, 2, 3).Point2D(0x40, 0xC0, 0, 1).Point2D(0xC0, 0x40, 0x47, 0);
+    const std::string path = Write("in.ild", input.EndSection());
+    std::vector<std::string> outputs;
+    for (const std::string source : {"last", "sequence"}) {
+        for (const bool full : {false, true}) {
+            outputs.push_back(PathOf(source + (full ? "-full" : "") + ".ild"));
+            std::vector<std::string> arguments {
+                "--source", source, "--frames", "40", path, outputs.back()};
+            if (full)
+                arguments.insert(arguments.begin(), "--full-resolution");
+            ASSERT_EQ(Run(arguments), 0) << errors;
+        }
+    }
+    std::vector<std::string> expected;
+    for (const std::string& output : outputs)
+        expected.push_back(output + ": conforms");
+    std::vector<std::string> check {"--check"};
+    check.insert(check.end(), outputs.begin(), outputs.end());
+    EXPECT_EQ(Run(check), 0);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(Run({"--check", path}), 1) << "the input itself does not conform";
+}
+
+class CheckUsage : public CheckProgram,
+                   public ::testing::WithParamInterface<std::vector<std::string>> { };
+
+TEST_P(CheckUsage, IsRefusedWithExitStatus2AndChecksNothing)
+{
+    EXPECT_THROW(ParseRenderOptions(GetParam()), std::invalid_argument);
+    EXPECT_EQ(Run(GetParam()), 2);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_NE(errors.find("orbivane-render: --check"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CheckUsage,
+    ::testing::Values(std::vector<std::string> {"--check"},
+        std::vector<std::string> {"--check", "in.ild", "--frames", "10"},
+        std::vector<std::string> {"--full-resolution", "--check", "in.ild"},
+        std::vector<std::string> {"--check", "--direction=up", "in.ild"}));
+
+TEST(CheckOptions, TakeEveryFileInOrder)
+{
+    EXPECT_EQ(ParseRenderOptions({"--check", "a.ild", "b c.ild", "-"}).checkPaths,
+        (std::vector<std::string> {"a.ild", "b c.ild", "-"}));
+    EXPECT_TRUE(ParseRenderOptions({"--check", "--help"}).help);
+}
+
+}  // namespace
+}  // namespace orbivane
