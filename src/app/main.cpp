@@ -10,7 +10,7 @@
 // options (-platform and the like) are taken out by QApplication first.
 int main(int argc, char** argv)
 {
-    orbivane::InstallStopHandlers("orbivane");
+    orbivane::InstallStopHandlers("orbivane", orbivane::AfterSave::kEndAfterCommit);
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 2) {

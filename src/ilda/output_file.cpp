@@ -150,16 +150,34 @@ void OutputFile::Commit()
         RemoveTemporary();
         throw WriteError("write error: " + reason);
     }
-    if (calls_.Rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+    if (!PutInPlace()) {
         const std::string reason = Reason();
         RemoveTemporary();
         throw WriteError("cannot be written: " + reason);
     }
+    try {
+        if (replacing)
+            SyncFolder();
+    } catch (const WriteError&) {
+        EndOfCommit();
+        throw;
+    }
+    EndOfCommit();
+}
+
+// The rename, with a stop that comes meanwhile held until its outcome is known: a stop before
+// a failed rename removes the temporary, which is still listed; once the file is in place it is
+// passed over. False, with errno, when the rename fails.
+bool OutputFile::PutInPlace()
+{
+    const StopSignalsHeld held;
+    if (calls_.Rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+        return false;
     UnlistTemporary(listedSlot_);
     listedSlot_ = -1;
     temporaryPath_.clear();
-    if (replacing)
-        SyncFolder();
+    NoteOutputInPlace();
+    return true;
 }
 
 // The replacement keeps the owner and group of the file it replaces where the process may set

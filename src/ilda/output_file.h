@@ -66,13 +66,15 @@ public:
     static constexpr size_t kMaxReserve = 1 << 20;
 
     // Throws WriteError; the temporary is removed and the target left as it was, but for a
-    // failing sync of the folder after the file was replaced, which the message tells.
+    // failing sync of the folder after the file was replaced, which the message tells. A stop
+    // signal after the rename is passed over (see AfterSave in stop_signals.h).
     void Commit();
 
     static CommitCalls& SystemCommitCalls();
 
 private:
     void Flush();
+    bool PutInPlace();
     void KeepOwner(uid_t owner, gid_t group);
     void SyncFolder();
     void RemoveTemporary() noexcept;

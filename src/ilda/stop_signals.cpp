@@ -38,6 +38,10 @@ StopLines lines[std::size(kStopSignals)];
 
 std::atomic<bool> stopping {false};
 
+AfterSave afterSave = AfterSave::kEndAfterCommit;
+std::atomic<bool> outputInPlace {false};
+std::atomic<int> passedOver {0};  // the last stop that came once the output was in place
+
 void Say(const char* line)
 {
     size_t left = std::strlen(line);
@@ -50,19 +54,30 @@ void Say(const char* line)
     }
 }
 
-void Stop(int signalNumber)
+// Removes the temporary files that are listed; true when it removed one.
+bool RemoveListed()
 {
-    if (stopping.exchange(true)) {
-        // Another thread is stopping the program already.
-        for (;;)
-            pause();
-    }
     bool removed = false;
     for (Slot& slot : slots) {
         int listed = kListed;
         if (slot.state.compare_exchange_strong(listed, kRemoving) && unlink(slot.path) == 0)
             removed = true;
     }
+    return removed;
+}
+
+void Stop(int signalNumber)
+{
+    if (outputInPlace.load()) {
+        passedOver.store(signalNumber);
+        return;
+    }
+    if (stopping.exchange(true)) {
+        // Another thread is stopping the program already.
+        for (;;)
+            pause();
+    }
+    const bool removed = RemoveListed();
     for (const StopLines& line : lines) {
         if (line.signal == signalNumber)
             Say(removed ? line.removed : line.plain);
@@ -87,12 +102,17 @@ sigset_t StopSet()
 
 }  // namespace
 
-void InstallStopHandlers(const char* programName)
+void InstallStopHandlers(const char* programName, AfterSave whatFollows)
 {
+    afterSave = whatFollows;
+    outputInPlace.store(false);
+    passedOver.store(0);
     signal(SIGXFSZ, SIG_IGN);
     struct sigaction action { };
     action.sa_handler = Stop;
     action.sa_mask = StopSet();
+    // A stop that is passed over returns to the program; a system call it broke goes on.
+    action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kStopSignals); ++i) {
         const int signalNumber = kStopSignals[i];
         StopLines& line = lines[i];
@@ -147,6 +167,23 @@ void UnlistTemporary(int slot) noexcept
         for (;;)
             pause();
     }
+}
+
+void NoteOutputInPlace() noexcept
+{
+    outputInPlace.store(true);
+}
+
+void EndOfCommit() noexcept
+{
+    if (afterSave == AfterSave::kFinishProgram)
+        return;
+    const StopSignalsHeld held;
+    outputInPlace.store(false);
+    if (passedOver.exchange(0) == 0)
+        return;
+    RemoveListed();
+    _exit(0);
 }
 
 }  // namespace orbivane

@@ -11,8 +11,17 @@ namespace orbivane {
 // program dies of the same signal, so that a shell sees 128 + its number. A signal that was
 // ignored when the program started (nohup) stays ignored. SIGXFSZ is ignored, so that a
 // file-size limit fails a write with EFBIG like any full disk instead of killing silently.
+//
+// Once an output is in place, a stop has nothing left to undo and would only tell a script
+// that nothing was written, which is no longer true. From the rename on it is passed over, and
+// the save finishes as a completed save: what then follows is afterSave.
+enum class AfterSave {
+    kFinishProgram,  // the program ends with its save: it finishes as it would, stop or not
+    kEndAfterCommit,  // a stop passed over ends the program, with status 0, once the commit ends
+};
+
 // Call once, early in main, with the name the message starts with.
-void InstallStopHandlers(const char* programName);
+void InstallStopHandlers(const char* programName, AfterSave afterSave);
 
 // While alive, the stop signals wait in this thread, so that a temporary file made and
 // listed under it cannot be left behind by a stop in between.
@@ -32,5 +41,13 @@ private:
 int ListTemporary(const std::string& path) noexcept;
 // Takes a file off the list once it is removed or renamed.
 void UnlistTemporary(int slot) noexcept;
+
+// Called with the stop signals held, right after the rename that put an output in place: a
+// stop from here on is passed over.
+void NoteOutputInPlace() noexcept;
+// Called when the commit of an output that was put in place ends, whether or not it failed
+// after the rename; with AfterSave::kEndAfterCommit, stops are no longer passed over, and a
+// stop that was ends the program with status 0.
+void EndOfCommit() noexcept;
 
 }  // namespace orbivane

@@ -46,7 +46,7 @@ int Render(const orbivane::RenderOptions& options)
 
 int main(int argc, char** argv)
 {
-    orbivane::InstallStopHandlers("orbivane-render");
+    orbivane::InstallStopHandlers("orbivane-render", orbivane::AfterSave::kFinishProgram);
     orbivane::RenderOptions options;
     try {
         options = orbivane::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
