@@ -325,6 +325,23 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
         BadFile {"palette_cut", PaletteCutShort(), "ends in frame 2, before the 2 frames"}),
     [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
 
+// Beside the refusal of 257: a palette of as many colours as an index can name is a palette.
+TEST_F(Reader, APaletteOfExactly256ColoursIsReadAndKept)
+{
+    IldaBytes bytes;
+    bytes.Header(0, 1, 0, 2).Point3D(1, 1, 1).Palette(256);
+    ASSERT_TRUE(Load(
+        "palette.ild", bytes.Header(0, 2, 1, 2).Point3D(2, 2, 2, 0, 255).Point3D(3, 3, 3, 128, 0)));
+    const FrameStore& store = state->store;
+    EXPECT_TRUE(window.messages.empty());
+    ASSERT_EQ(store.FramePalette.count, 256);
+    EXPECT_EQ(store.FramePalette.colours[255], (Rgb {255, 253, 0}));
+    EXPECT_EQ(
+        (Rgb {store.PointRed[1], store.PointGreen[1], store.PointBlue[1]}), (Rgb {255, 253, 0}));
+    EXPECT_EQ(
+        (Rgb {store.PointRed[2], store.PointGreen[2], store.PointBlue[2]}), (Rgb {0, 0, 255}));
+}
+
 TEST_F(FailedLoad, APathThatNamesNoFileCannotBeOpenedAndIsNotCreated)
 {
     const std::string path = PathOf("missing.ild");
