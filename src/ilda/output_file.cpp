@@ -65,6 +65,15 @@ std::string TargetOf(const std::string& path)
     return target;
 }
 
+// An existing file that this user may not write is left alone, though a rename in its folder
+// could replace it: the permissions say it is not to be changed. Root may write any file.
+void RefuseReadOnly(const std::string& target)
+{
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS))
+        throw CannotOpen("cannot be written: the file is read-only");
+}
+
 }  // namespace
 
 int CommitCalls::DataSync(int descriptor)
@@ -98,6 +107,7 @@ OutputFile::OutputFile(const std::string& path, CommitCalls& calls) : path_(path
     if (path.empty() || path.back() == '/')
         throw CannotOpen("cannot be written: no file name");
     path_ = TargetOf(path);
+    RefuseReadOnly(path_);
     buffer_.resize(kMaxReserve);  // before the temporary, so that nothing can throw after it
     // A fixed name rather than one grown from the target's, so that it fits wherever the
     // target's name fits.

@@ -32,7 +32,8 @@ public:
 class OutputFile {
 public:
     // Throws CannotOpen when the path names something other than a regular file or a link to
-    // one, or when no temporary file can be made in the target's folder.
+    // one, an existing file that this user may not write (it is read-only), or when no
+    // temporary file can be made in the target's folder.
     explicit OutputFile(const std::string& path, CommitCalls& calls = SystemCommitCalls());
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;

@@ -1,9 +1,11 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -158,6 +160,80 @@ TEST_F(OutputFileTest, NamesUpToTheLimitAreWrittenAndReplaced)
     }
 }
 
+// A folder that may be written lets a rename replace any file in it; a plain user must still
+// not save over a file they may not write. As root the tests act as the user nobody, in a
+// child process, on their own file of mode 0444 and on root's of 0640.
+class ReadOnlyTargetDeathTest : public OutputFileTest {
+protected:
+    static constexpr uid_t kNobody = 65534;
+
+    // In the child: root becomes nobody, any other user stays who they are.
+    static bool BecomeThePlainUser(bool root)
+    {
+        return !root ||
+            (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+    }
+};
+
+TEST_F(ReadOnlyTargetDeathTest, IsRefusedForAPlainUserAndLeftAsItWas)
+{
+    const bool root = geteuid() == 0;
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0) << std::strerror(errno);
+    std::vector<std::string> readOnly {PathOf("own.ild")};
+    WriteText(readOnly[0], "old");
+    if (root) {
+        ASSERT_EQ(chown(readOnly[0].c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+        readOnly.push_back(PathOf("others.ild"));
+        WriteText(readOnly[1], "old");
+        ASSERT_EQ(chmod(readOnly[1].c_str(), 0640), 0) << std::strerror(errno);
+    }
+    ASSERT_EQ(chmod(readOnly[0].c_str(), 0444), 0) << std::strerror(errno);
+    const auto before = Listing();
+    EXPECT_EXIT(
+        {
+            if (!BecomeThePlainUser(root))
+                _exit(2);
+            for (const std::string& path : readOnly) {
+                try {
+                    OutputFile output(path);
+                    _exit(3);
+                } catch (const CannotOpen& refused) {
+                    if (std::string(refused.what()) != "cannot be written: the file is read-only") {
+                        std::fputs(refused.what(), stderr);
+                        _exit(4);
+                    }
+                }
+            }
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Listing(), before);
+    // The same user may write a new file there: the refusal is the file's, not the folder's.
+    EXPECT_EXIT(
+        {
+            if (!BecomeThePlainUser(root))
+                _exit(2);
+            Save(PathOf("new.ild"), "new");
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(TextOf(PathOf("new.ild")), "new");
+}
+
+TEST_F(OutputFileTest, RootStillReplacesAReadOnlyFileAndKeepsItsMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may write any file";
+    const std::string path = PathOf("out.ild");
+    WriteText(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0) << std::strerror(errno);
+    Save(path, "new");
+    struct stat info { };
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_EQ(TextOf(path), "new");
+}
+
 // Records the calls that put a file in place, checking what each is handed.
 class RecordingCalls : public CommitCalls {
 public:
@@ -180,6 +256,10 @@ public:
         calls.push_back(std::string("rename of ") + TextOf(from));
         EXPECT_EQ(
             std::filesystem::path(from).parent_path(), std::filesystem::path(to).parent_path());
+        if (failRename) {
+            errno = EXDEV;
+            return -1;
+        }
         return CommitCalls::Rename(from, to);
     }
 
@@ -219,6 +299,7 @@ public:
     std::vector<std::string> calls;
     bool failOwner = false;
     bool failDataSync = false;
+    bool failRename = false;
     bool failFolderSync = false;
 
 private:
@@ -284,6 +365,35 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerGroupAndMode)
     EXPECT_EQ(TextOf(path), "new");
 }
 
+// A change of owner clears the set-user-id and set-group-id bits, so the owner must be set
+// before the mode.
+TEST_F(OutputFileTest, AReplacedFileKeepsItsSetIdBits)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another owner";
+    const std::string path = PathOf("out.ild");
+    WriteText(path, "old");
+    ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0) << std::strerror(errno);
+    ASSERT_EQ(chmod(path.c_str(), 06750), 0) << std::strerror(errno);
+    Save(path, "new");
+    struct stat info { };
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    EXPECT_EQ(info.st_mode & 07777, 06750u);
+    EXPECT_EQ(TextOf(path), "new");
+}
+
+TEST_F(OutputFileTest, ANewFileHonoursTheUmask)
+{
+    const mode_t before = umask(027);
+    Save(PathOf("out.ild"), "new");
+    umask(before);
+    struct stat info { };
+    ASSERT_EQ(stat(PathOf("out.ild").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
 TEST_F(CommitOrder, AFailingDataSyncLeavesTheOldFileAndNoTemporary)
 {
     WriteText(PathOf("out.ild"), "old");
@@ -294,6 +404,28 @@ TEST_F(CommitOrder, AFailingDataSyncLeavesTheOldFileAndNoTemporary)
             RecordingCalls::OwnerCall(geteuid(), getegid()), "data sync of 3 bytes"}));
     EXPECT_EQ(FolderEntries(), std::vector<std::string> {"out.ild"});
     EXPECT_EQ(TextOf(PathOf("out.ild")), "old");
+}
+
+TEST_F(CommitOrder, AFailingRenameLeavesNoTemporaryAndAnOldFileAsItWas)
+{
+    calls.failRename = true;
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing" : "new");
+        if (replacing)
+            WriteText(PathOf("out.ild"), "old");
+        try {
+            Commit("new");
+            FAIL() << "a failing rename went untold";
+        } catch (const WriteError& failure) {
+            EXPECT_NE(std::string(failure.what()).find(std::strerror(EXDEV)), std::string::npos)
+                << failure.what();
+        }
+        EXPECT_EQ(FolderEntries(),
+            replacing ? std::vector<std::string> {"out.ild"} : std::vector<std::string> {});
+        if (replacing) {
+            EXPECT_EQ(TextOf(PathOf("out.ild")), "old");
+        }
+    }
 }
 
 // The new file is in place by then; the user is told that it may not last a power cut.
