@@ -30,39 +30,40 @@ struct RecordTally {
 };
 
 // Points first to first + count - 1 of a frame of pointCount points, from a run of the input's
-// buffer. A quick pass without a branch counts the last-point bits and finds the highest
-// colour index; only where one breaks a rule does a second pass look for the points.
+// buffer. Passes without a branch count the last-point bits and the colour indices past the
+// palette; only where there are any is the first of them looked for.
 template <const layout::Record& kRecord>
 void TallyRecords(const uint8_t* __restrict records, int64_t first, int64_t count,
     int64_t pointCount, int colours, RecordTally& tally)
 {
+    const auto at = [records](
+                        int64_t i) { return records + kRecord.size * static_cast<size_t>(i); };
     uint32_t marks = 0;
-    uint8_t highest = 0;
+    uint32_t past = 0;
     for (int64_t i = 0; i < count; ++i) {
-        const uint8_t* record = records + kRecord.size * static_cast<size_t>(i);
-        marks += record[kRecord.status] >> 7;
+        marks += at(i)[kRecord.status] >> 7;
         if constexpr (!kRecord.trueColour)
-            highest = std::max(highest, record[kRecord.color]);
+            past += at(i)[kRecord.color] >= colours;
     }
-    const bool endsFrame = first + count - 1 == pointCount;
-    if (endsFrame)
-        marks -= records[kRecord.size * static_cast<size_t>(count - 1) + kRecord.status] >> 7;
-    if (marks == 0 && highest < colours)
-        return;
+    // Points before the frame's last: the bit belongs on the last.
+    const int64_t early = std::min(count, pointCount - first);
+    if (early < count)
+        marks -= at(count - 1)[kRecord.status] >> 7;
+    if (marks > 0 && tally.earlyMarks == 0) {
+        int64_t i = 0;
+        while ((at(i)[kRecord.status] & layout::kLastPointBit) == 0)
+            ++i;
+        tally.firstEarly = first + i;
+    }
     tally.earlyMarks += marks;
-    for (int64_t i = 0; i < count; ++i) {
-        const uint8_t* record = records + kRecord.size * static_cast<size_t>(i);
-        const int64_t point = first + i;
-        if (tally.firstEarly == 0 && point < pointCount &&
-            (record[kRecord.status] & layout::kLastPointBit) != 0)
-            tally.firstEarly = point;
-        if (!kRecord.trueColour && record[kRecord.color] >= colours) {
-            if (tally.pastPalette++ == 0) {
-                tally.firstPast = point;
-                tally.firstPastIndex = record[kRecord.color];
-            }
-        }
+    if (past > 0 && tally.pastPalette == 0) {
+        int64_t i = 0;
+        while (at(i)[kRecord.color] < colours)
+            ++i;
+        tally.firstPast = first + i;
+        tally.firstPastIndex = at(i)[kRecord.color];
     }
+    tally.pastPalette += past;
 }
 
 void TallyRecordsOf(uint8_t formatCode, const uint8_t* records, int64_t first, int64_t count,

@@ -186,6 +186,31 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 "frame 2: its header gives a frame total of 9, but the file holds 2"}}),
     [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
 
+// Frames of 32000 points, so that the input's buffer ends inside frame 5: what is found
+// there is told of the right points, whichever run of the buffer holds them.
+TEST_F(FileCheck, FindsThePointsOfAFrameThatTheBufferSplits)
+{
+    IldaBytes bytes;
+    for (uint16_t frame = 0; frame < 5; ++frame) {
+        bytes.Header(0, 32000, frame, 5);
+        for (int j = 1; j <= 32000; ++j) {
+            const bool last = j == 32000 && frame < 4;
+            const bool early = frame == 4 && (j == 20000 || j == 31000);
+            const bool past = frame == 4 && (j == 3000 || j == 20001);
+            bytes.Point3D(1, 2, 3, last || early ? 128 : 0, past ? 99 : 1);
+        }
+    }
+    const std::string path = Write("big.ild", bytes.EndSection());
+    const std::string frame5 = path + ": frame 5: ";
+    EXPECT_EQ(Checked({path}).first,
+        (std::vector<std::string> {frame5 +
+                "point 20000 of 32000 has the last-point bit (128), and 1 more before the last",
+            frame5 +
+                "colour index 99 at point 3000 is past the 64 colours of the default "
+                "palette, and 1 more past it",
+            frame5 + "its last point lacks the last-point bit (128)"}));
+}
+
 // The batch program run with --check, as a script would run it.
 class CheckProgram : public testing::ToolFixture {
 protected:

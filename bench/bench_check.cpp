@@ -1,0 +1,137 @@
+// bench_check: how fast the file check of orbivane-render --check reads a big file compared
+// with reading it plainly.
+//
+// Generates a file of 820 frames of 32000 points (about 210 MB) three times: of format 0 after
+// a palette of 256 colours and of format 5, both conforming, and of format 0 with the default
+// palette, where every frame has colour indices past it (a finding in each frame, the slowest
+// case). For each it times
+// (a) CheckConformance through InputFile, as --check runs it, and
+// (b) a plain 1 MiB fread loop over the same file that sums its bytes,
+// in the same run, after warming the page cache; each is run several times and the best run
+// counts. Goal: the check at least half as fast as the plain read on the conforming files; the
+// last line prints the ratios. The peak memory of the whole program is printed to show that
+// it does not grow with the file.
+//
+// Usage: bench_check [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "ilda/conformance.h"
+#include "ilda/input_file.h"
+#include "support/ilda_generator.h"
+#include "support/plain_io.h"
+#include "support/scratch_dir.h"
+#include "support/stopwatch.h"
+
+namespace {
+
+using namespace orbivane;
+using namespace orbivane::bench;
+
+constexpr int kRuns = 5;
+constexpr size_t kPlainBuffer = 1 << 20;
+constexpr IldaPlan kPlan {820, 32000, 20240601, 0};
+
+double MegabytesPerSecond(uint64_t bytes, double seconds)
+{
+    return static_cast<double>(bytes) / 1e6 / seconds;
+}
+
+// The generated file of plan at path, with a palette section of 256 colours ahead of it when
+// asked, so that every colour index of format 0 lies within it.
+uint64_t MakeInput(
+    const ScratchDir& scratch, const std::string& path, uint8_t formatCode, bool palette)
+{
+    IldaPlan plan = kPlan;
+    plan.formatCode = formatCode;
+    if (!palette) {
+        WriteIlda(path, plan);
+        return IldaSize(plan);
+    }
+    const std::string frames = scratch.PathOf("frames.ild");
+    WriteIlda(frames, plan);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const char header[32] = {'I', 'L', 'D', 'A', 0, 0, 0, 2, 'b', 'e', 'n', 'c', 'h', ' ', ' ', ' ',
+        'p', 'a', 'l', 'e', 't', 't', 'e', ' ', 1, 0, 0, 0, 0, 0, 0, 0};
+    out.write(header, sizeof header);
+    for (int i = 0; i < 256; ++i) {
+        const char colour[3] = {static_cast<char>(i), static_cast<char>(255 - i), 0};
+        out.write(colour, sizeof colour);
+    }
+    std::ifstream in(frames, std::ios::binary);
+    out << in.rdbuf();
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+    std::remove(frames.c_str());
+    return IldaSize(plan) + 32 + 3 * 256;
+}
+
+double TimeCheck(const std::string& path, int64_t& findings)
+{
+    return TimeSeconds([&] {
+        InputFile input(path);
+        findings = CheckConformance(input, [](const Finding&) {});
+    });
+}
+
+// The check/plain ratio of the input.
+double RunInput(const ScratchDir& scratch, const char* name, uint8_t formatCode, bool palette,
+    int64_t expectedFindings)
+{
+    const std::string path = scratch.PathOf("check-input.ild");
+    const uint64_t size = MakeInput(scratch, path, formatCode, palette);
+    std::printf("%s: %d frames of %d points, %llu bytes (%.1f MB)\n", name, kPlan.frames,
+        kPlan.pointsPerFrame, static_cast<unsigned long long>(size),
+        static_cast<double>(size) / 1e6);
+    uint64_t sum = PlainRead(path, kPlainBuffer);  // warms the page cache
+    double bestCheck = 1e30;
+    double bestPlain = 1e30;
+    for (int run = 1; run <= kRuns; ++run) {
+        int64_t findings = 0;
+        const double check = TimeCheck(path, findings);
+        if (findings != expectedFindings)
+            throw std::runtime_error(std::string(name) + ": " + std::to_string(findings) +
+                " findings, not " + std::to_string(expectedFindings));
+        const double plain = TimeSeconds([&] { sum = PlainRead(path, kPlainBuffer); });
+        std::printf("run %d: check %.3f s (%.1f MB/s), plain %.3f s (%.1f MB/s)\n", run, check,
+            MegabytesPerSecond(size, check), plain, MegabytesPerSecond(size, plain));
+        bestCheck = std::min(bestCheck, check);
+        bestPlain = std::min(bestPlain, plain);
+    }
+    const double ratio = bestPlain / bestCheck;
+    std::printf(
+        "byte sum (keeps the plain read honest): %llu\n", static_cast<unsigned long long>(sum));
+    std::printf("best check %.1f MB/s, best plain read %.1f MB/s, check/plain ratio %.2f\n",
+        MegabytesPerSecond(size, bestCheck), MegabytesPerSecond(size, bestPlain), ratio);
+    std::remove(path.c_str());
+    return ratio;
+}
+
+int Run(const std::string& base)
+{
+    const ScratchDir scratch(base);
+    const double indexed = RunInput(scratch, "format 0 after a palette of 256", 0, true, 0);
+    const double trueColour = RunInput(scratch, "format 5", 5, false, 0);
+    const double pastPalette =
+        RunInput(scratch, "format 0, indices past the default palette", 0, false, kPlan.frames);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory of the program: %ld KiB\n", usage.ru_maxrss);
+    const bool met = indexed >= 0.5 && trueColour >= 0.5;
+    std::printf("goal: check/plain >= 0.50 on the conforming files: %s\n", met ? "met" : "MISSED");
+    std::printf("check/plain ratio: format 0 %.2f, format 5 %.2f, format 0 with findings %.2f\n",
+        indexed, trueColour, pastPalette);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return orbivane::bench::RunBenchmark("bench_check", argc, argv, Run);
+}
