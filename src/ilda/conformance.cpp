@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "ilda/default_palette.h"
 #include "ilda/layout.h"
 
 namespace orbivane {
@@ -257,7 +258,7 @@ private:
     const std::function<void(const Finding&)>& onFinding_;
     int64_t position_ = 1;
     int64_t frames_ = 0;
-    int colours_ = layout::kDefaultPaletteColours;
+    int colours_ = DefaultPalette().count;
     bool paletteRead_ = false;
     int64_t lowestTotal_ = std::numeric_limits<int64_t>::max();
     int64_t highestTotal_ = std::numeric_limits<int64_t>::min();

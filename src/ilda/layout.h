@@ -73,8 +73,6 @@ constexpr const Record& RecordOf(uint8_t formatCode)
 // A palette entry: red, green, blue.
 inline constexpr size_t kPaletteEntrySize = 3;
 inline constexpr int32_t kMaxPaletteColours = 256;
-// The colours of the ILDA default palette, in effect until a palette section takes its place.
-inline constexpr int32_t kDefaultPaletteColours = 64;
 
 // The status bit that marks the last point of a frame.
 inline constexpr uint8_t kLastPointBit = 128;
