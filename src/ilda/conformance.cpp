@@ -115,13 +115,8 @@ private:
         const uint8_t* header = input_.PeekAt(position_, layout::kHeaderSize);
         const uint8_t code = header[layout::kFormatCode];
         const uint16_t count = Unsigned16(header + layout::kPointCount);
-        const bool frame = layout::IsImage(code) && count > 0;
-        const std::string name = frame ? "its header"
-            : count == 0               ? "the end section"
-                                       : "the palette " + Place();
-        const int64_t about = frame ? frames_ + 1 : 0;
         if (std::memcmp(header + layout::kSignature, "ILDA", 4) != 0)
-            Find(about, name + " lacks the \"ILDA\" signature");
+            LacksSignature(code, count);
         if (!layout::IsImage(code) && code != layout::kPalette) {
             Find(0,
                 "the section " + Place() + " has format code " + Number(code) +
@@ -133,6 +128,19 @@ private:
         if (code == layout::kPalette)
             return Palette(count);
         return Frame(header, code, count);
+    }
+
+    // A frame's header is told with the frame, any other section by its place.
+    void LacksSignature(uint8_t code, uint16_t count)
+    {
+        if (count == 0)
+            Find(0, "the end section lacks the \"ILDA\" signature");
+        else if (layout::IsImage(code))
+            Find(frames_ + 1, "its header lacks the \"ILDA\" signature");
+        else
+            Find(0,
+                (code == layout::kPalette ? "the palette " : "the section ") + Place() +
+                    " lacks the \"ILDA\" signature");
     }
 
     bool EndSection()
