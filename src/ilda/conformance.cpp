@@ -94,7 +94,8 @@ public:
     int64_t Run()
     {
         while (NextSection()) { }
-        if (lowestTotal_ != frames_ || highestTotal_ != frames_)
+        // Where the walk could not reach the end, the frames of the file are not known.
+        if (reachedEnd_ && (lowestTotal_ != frames_ || highestTotal_ != frames_))
             FindDifferingTotals();
         return findings_;
     }
@@ -108,21 +109,17 @@ private:
             Find(0, "no end section (a header of 0 records) at the end");
             return false;
         }
-        if (left < static_cast<int64_t>(layout::kHeaderSize)) {
-            Find(0, "the section " + Place() + " is cut short by the end of the file");
-            return false;
-        }
+        if (left < static_cast<int64_t>(layout::kHeaderSize))
+            return CutShort(0, "the section " + Place() + " is cut short by the end of the file");
         const uint8_t* header = input_.PeekAt(position_, layout::kHeaderSize);
         const uint8_t code = header[layout::kFormatCode];
         const uint16_t count = Unsigned16(header + layout::kPointCount);
         if (std::memcmp(header + layout::kSignature, "ILDA", 4) != 0)
             LacksSignature(code, count);
-        if (!layout::IsImage(code) && code != layout::kPalette) {
-            Find(0,
+        if (!layout::IsImage(code) && code != layout::kPalette)
+            return CutShort(0,
                 "the section " + Place() + " has format code " + Number(code) +
                     ", not one of 0, 1, 2, 4 and 5; the rest of the file is not checked");
-            return false;
-        }
         if (count == 0)
             return EndSection();
         if (code == layout::kPalette)
@@ -155,10 +152,8 @@ private:
     bool Palette(uint16_t count)
     {
         const int64_t end = RecordsAt() + static_cast<int64_t>(layout::kPaletteEntrySize) * count;
-        if (end - 1 > input_.Size()) {
-            Find(0, "the palette " + Place() + " is cut short by the end of the file");
-            return false;
-        }
+        if (end - 1 > input_.Size())
+            return CutShort(0, "the palette " + Place() + " is cut short by the end of the file");
         colours_ = count;
         paletteRead_ = true;
         position_ = end;
@@ -189,12 +184,10 @@ private:
             j += inRun;
         }
         Report(frame, count, tally);
-        if (present < count) {
-            Find(frame,
+        if (present < count)
+            return CutShort(frame,
                 "cut short by the end of the file, after " + Number(present) + " of its " +
                     Number(count) + " points");
-            return false;
-        }
         if ((lastStatus & layout::kLastPointBit) == 0)
             Find(frame, "its last point lacks the last-point bit (128)");
         position_ = records + size * count;
@@ -254,6 +247,14 @@ private:
         return frames_ == 0 ? "before frame 1" : "after frame " + Number(frames_);
     }
 
+    // A finding after which the walk cannot go on; returns false, to end it.
+    bool CutShort(int64_t frame, std::string what)
+    {
+        Find(frame, std::move(what));
+        reachedEnd_ = false;
+        return false;
+    }
+
     int64_t RecordsAt() const { return position_ + static_cast<int64_t>(layout::kHeaderSize); }
 
     void Find(int64_t frame, std::string what)
@@ -271,6 +272,7 @@ private:
     int64_t lowestTotal_ = std::numeric_limits<int64_t>::max();
     int64_t highestTotal_ = std::numeric_limits<int64_t>::min();
     int64_t findings_ = 0;
+    bool reachedEnd_ = true;  // false once a section could not be read to its end
 };
 
 }  // namespace

@@ -21,8 +21,8 @@ struct Finding {
 
 // Walks the whole input from its first section to its end section and hands each finding to
 // onFinding, in the order of the file, but for differing frame totals, which are known only
-// at its end and come last. Returns the number of findings. Throws ReadError, and EndsEarly
-// when the file shrinks while it is read.
+// at its end and come last, and only where the walk reached the end of the file. Returns the number
+// of findings. Throws ReadError, and EndsEarly when the file shrinks while it is read.
 int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding);
 
 }  // namespace orbivane

@@ -186,6 +186,34 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 "frame 2: its header gives a frame total of 9, but the file holds 2"}}),
     [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
 
+// A good file cut at every shorter length is told as ending too soon, each time, and read no
+// further than it goes (the sanitizers see to that).
+TEST_F(FileCheck, AFileCutAtEveryLengthEndsTooSoon)
+{
+    const IldaBytes whole = Clean();
+    const auto& bytes = whole.Data();
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        IldaBytes cut;
+        for (size_t i = 0; i < length; ++i)
+            cut.Bytes({bytes[i]});
+        const std::string path = Write("cut.ild", cut);
+        const auto [lines, status] = Checked({path});
+        EXPECT_EQ(status, 1);
+        ASSERT_FALSE(lines.empty());
+        const bool inside = lines[0].find("cut short by the end of the file") != std::string::npos;
+        const bool ended = lines[0] == path + ": no end section (a header of 0 records) at the end";
+        EXPECT_TRUE(inside || ended) << lines[0];
+        // Cut inside a section, the file's frames are not known; cut between two, the totals
+        // of the headers are more than the frames it holds.
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_TRUE(ended) << lines[i];
+            EXPECT_NE(lines[i].find("frame total of 4, but the file holds"), std::string::npos)
+                << lines[i];
+        }
+    }
+}
+
 // Frames of 32000 points, so that the input's buffer ends inside frame 5: what is found
 // there is told of the right points, whichever run of the buffer holds them.
 TEST_F(FileCheck, FindsThePointsOfAFrameThatTheBufferSplits)
