@@ -12,9 +12,9 @@ namespace orbivane {
 // ignored when the program started (nohup) stays ignored. SIGXFSZ is ignored, so that a
 // file-size limit fails a write with EFBIG like any full disk instead of killing silently.
 //
-// Once an output is in place, a stop has nothing left to undo and would only tell a script
-// that nothing was written, which is no longer true. From the rename on it is passed over, and
-// the save finishes as a completed save: what then follows is afterSave.
+// Once an output is in place a stop has nothing left to undo, and ending with 128 + N would
+// tell a script that the save failed though the file is written. From the rename on a stop
+// is passed over, and the save finishes as a completed save: what then follows is afterSave.
 enum class AfterSave {
     kFinishProgram,  // the program ends with its save: it finishes as it would, stop or not
     kEndAfterCommit,  // a stop passed over ends the program, with status 0, once the commit ends

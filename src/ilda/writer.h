@@ -17,8 +17,8 @@ void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount
     int32_t frameIndex, int32_t frameTotal);
 
 // Every record is written with the last-point bit (128) of its status set on the frame's last
-// point and clear on every other; the other bits are the point's own, or 64 alone where the
-// point was clamped.
+// point and clear on every other; the other bits are the point's own, or the blanking bit
+// (64) alone where the point was clamped.
 
 // Clamps ScreenX[p] and ScreenY[p] into 1..254 in place and writes the record of point p of a
 // frame of pointCount points in the layout of format code 0 (8 bytes) or 4 (10 bytes, with
