@@ -103,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(Records, WritePointTable,
         PointCase {"below_and_above", 0, 255, 0, 2, {128, 0, 128, 0, 0, 0, 64, 5}, 1, 254},
         PointCase {"centre", 127, 128, 0, 2, {0xFE, 0, 0xFE, 0, 0, 0, 0, 5}, 127, 128},
         PointCase {"edges_are_inside", 1, 254, 3, 2, {0x80, 0, 0x80, 0, 0, 0, 3, 5}, 1, 254},
-        PointCase {"last_point_outside", 255, 100, 128, 1, {127, 0, 0x1C, 0, 0, 0, 192, 5}, 254,
-            100},
-        PointCase {"last_point_inside", 254, 100, 128, 1, {127, 0, 0x1C, 0, 0, 0, 128, 5}, 254,
-            100},
+        PointCase {
+            "last_point_outside", 255, 100, 128, 1, {127, 0, 0x1C, 0, 0, 0, 192, 5}, 254, 100},
+        PointCase {
+            "last_point_inside", 254, 100, 128, 1, {127, 0, 0x1C, 0, 0, 0, 128, 5}, 254, 100},
         PointCase {"last_point_without_the_bit", 254, 100, 0x47, 1,
             {127, 0, 0x1C, 0, 0, 0, 0xC7, 5}, 254, 100},
         PointCase {"last_point_without_the_bit_outside", 254, 300, 3, 1,
             {127, 0, 128, 0, 0, 0, 192, 5}, 254, 254},
-        PointCase {"early_bit_inside", 254, 100, 0x85, 2, {127, 0, 0x1C, 0, 0, 0, 0x05, 5}, 254,
-            100},
+        PointCase {
+            "early_bit_inside", 254, 100, 0x85, 2, {127, 0, 0x1C, 0, 0, 0, 0x05, 5}, 254, 100},
         PointCase {"early_bit_outside", 100, 0, 192, 2, {0xE3, 0, 127, 0, 0, 0, 64, 5}, 100, 1}),
     [](const ::testing::TestParamInfo<PointCase>& row) { return std::string(row.param.name); });
 
