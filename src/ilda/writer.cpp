@@ -15,13 +15,24 @@ namespace {
 
 constexpr uint8_t kBlanked = 64;
 
-// The status a record is written with: the point's own, or the blanking bit alone where it
-// was clamped; and the last-point bit on the frame's last record and no other, whatever the
-// input had, as players rely on it to find where a frame ends. Without a branch.
-inline uint8_t WrittenStatus(uint8_t status, uint8_t clamped, bool last)
+// The status a record is written with, without a branch: the point's own, or the blanking bit
+// alone where it was clamped, and the last-point bit clear. Players find where a frame ends
+// by that bit, so MarkLastRecord then sets it on the frame's last record alone, whatever the
+// input had.
+inline uint8_t WrittenStatus(uint8_t status, uint8_t clamped)
 {
     const auto kept = static_cast<uint8_t>(status ^ ((status ^ kBlanked) & -clamped));
-    return static_cast<uint8_t>((kept & ~layout::kLastPointBit) | (layout::kLastPointBit * last));
+    return static_cast<uint8_t>(kept & ~layout::kLastPointBit);
+}
+
+// Sets the last-point bit of point lastPoint's record where records first to last, of the
+// given layout, hold it.
+template <const layout::Record& kRecord>
+void MarkLastRecord(uint8_t* records, int first, int last, int lastPoint)
+{
+    if (lastPoint >= first && lastPoint <= last)
+        records[kRecord.size * static_cast<size_t>(lastPoint - first) + kRecord.status] |=
+            layout::kLastPointBit;
 }
 
 void PutZeros(OutputFile& output, int count)
@@ -71,9 +82,10 @@ void WriteFlatRecords(
         record[kRecord.y + 1] = 0;
         record[kRecord.z] = 0;
         record[kRecord.z + 1] = 0;
-        record[kRecord.status] = WrittenStatus(status, clamped, p == lastPoint);
+        record[kRecord.status] = WrittenStatus(status, clamped);
         record[kRecord.color] = kBlue ? store.PointBlue[p] : store.PointColor[p];
     }
+    MarkLastRecord<kRecord>(records, first, last, lastPoint);
 }
 
 template <const layout::Record& kRecord>
@@ -154,7 +166,7 @@ void WriteFullRecords(uint8_t* __restrict records, const FrameStore& store,
     for (int p = first; p <= last; ++p) {
         uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
         const uint8_t status = store.PointStatus[p];
-        const uint8_t written = WrittenStatus(status, turned.clamped[p], p == last);
+        const uint8_t written = WrittenStatus(status, turned.clamped[p]);
         // The byte behind the status: blue, or the colour index.
         const uint8_t eighth = kRecord.trueColour ? store.PointBlue[p] : store.PointColor[p];
         if constexpr (std::endian::native == std::endian::little) {
@@ -177,6 +189,7 @@ void WriteFullRecords(uint8_t* __restrict records, const FrameStore& store,
             static_assert(kRecord.color == 7);
         }
     }
+    MarkLastRecord<kRecord>(records, first, last, last);
 }
 
 size_t RecordSizeOf(uint8_t formatCode)
