@@ -70,9 +70,14 @@ public:
         return CommitCalls::DataSync(descriptor);
     }
 
+    // The stop comes once the rename has done, or failed to do, its work.
     int Rename(const char* from, const char* to) override
     {
-        const int result = failRename_ ? (errno = EXDEV, -1) : CommitCalls::Rename(from, to);
+        int result = -1;
+        if (failRename_)
+            errno = EXDEV;
+        else
+            result = CommitCalls::Rename(from, to);
         const int error = errno;
         Arrive(kRename);
         errno = error;
