@@ -6,17 +6,17 @@ namespace orbivane {
 
 bool IsFrameCount(int frames)
 {
-    return frames >= kFewestFrames && frames <= kMostFrames && frames % kFrameStep == 0;
+    return IsInRange(kFrameRange, frames);
 }
 
 bool IsRevolutions(int revolutions)
 {
-    return revolutions >= kFewestRevolutions && revolutions <= kMostRevolutions;
+    return IsInRange(kRevolutionRange, revolutions);
 }
 
 bool IsFrameRate(int framesPerSecond)
 {
-    return framesPerSecond >= kSlowestFrameRate && framesPerSecond <= kFastestFrameRate;
+    return IsInRange(kFrameRateRange, framesPerSecond);
 }
 
 void StepFrameCount(Settings& settings, int index)

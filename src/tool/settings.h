@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rotation/direction.h"
+#include "tool/number_range.h"
 
 namespace orbivane {
 
@@ -18,6 +19,9 @@ inline constexpr uint8_t kDefaultRevolutions = 1;
 inline constexpr int16_t kSlowestFrameRate = 1;
 inline constexpr int16_t kFastestFrameRate = 240;
 inline constexpr int16_t kDefaultFrameRate = 30;
+inline constexpr NumberRange kFrameRange {kFewestFrames, kMostFrames, kFrameStep};
+inline constexpr NumberRange kRevolutionRange {kFewestRevolutions, kMostRevolutions, 1};
+inline constexpr NumberRange kFrameRateRange {kSlowestFrameRate, kFastestFrameRate, 1};
 
 enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
 
