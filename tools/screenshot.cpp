@@ -25,6 +25,10 @@ public:
         return std::nullopt;
     }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
+    bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return false;
+    }
 
     QString message;
 

@@ -22,6 +22,10 @@ public:
         return savePath;
     }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
+    bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return false;
+    }
 
     QString openPath;
     QString savePath;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orbivane {
 
@@ -38,6 +39,18 @@ void DesktopDialogs::showMessage(QWidget* parent, const QString& prompt, const Q
 {
     QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool DesktopDialogs::ask(QWidget* parent, const QString& question, const QString& title,
+    const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::YesRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::NoRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 }  // namespace orbivane

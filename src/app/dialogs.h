@@ -24,6 +24,11 @@ public:
 
     // A message with an OK button alone and no icon; returns when the user has closed it.
     virtual void showMessage(QWidget* parent, const QString& prompt, const QString& title) = 0;
+
+    // A question with two answers, captioned yes and no; true for yes. No is the default,
+    // and closing the question gives it too.
+    virtual bool ask(QWidget* parent, const QString& question, const QString& title,
+        const QString& yes, const QString& no) = 0;
 };
 
 }  // namespace orbivane

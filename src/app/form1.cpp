@@ -12,11 +12,14 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QTimer>
 
 #include "app/buttons.h"
@@ -25,6 +28,7 @@
 #include "app/elided_path.h"
 #include "app/preview_area.h"
 #include "app/save_name.h"
+#include "app/typed_number.h"
 #include "commands/open_command.h"
 #include "commands/preview_command.h"
 #include "commands/save_command.h"
@@ -91,12 +95,20 @@ Form1::Form1(Dialogs& dialogs, QWidget* parent)
     setTabOrderOfControls();
     connectControls();
     loadDefaults();
-    repeatSteppers();
     addKeys();
     setAcceptDrops(true);
 }
 
-// Controls in tab order; positions in pixels, those of the source buttons within Frame1.
+// A box that loses the focus applies what was typed, also while the window is taken down:
+// the bindings go first, while the settings they write still exist.
+Form1::~Form1()
+{
+    delete frames_;
+    delete revolutions_;
+    delete frameRate_;
+}
+
+// Positions in pixels, those of the source buttons within Frame1; the tab order is set apart.
 void Form1::buildControls()
 {
     picPreview_ = new PreviewArea(this);
@@ -106,22 +118,23 @@ void Form1::buildControls()
     label1_->setText(QString::fromUtf8(kNoFileCaption));
     label1_->setWordWrap(true);
     addLabel("Label2", {280, 8, 49, 17}, QStringLiteral("Input:"));
+    addLabel("lblFramesInFile", {332, 8, 81, 17}, QStringLiteral("Frames in file:"));
     cmdOpen_ = addButton("cmdOpen", {528, 32, 33, 33}, QStringLiteral("..."));
     cmdOpen_->setFont(OpenButtonFont());
-    addLabel("Label3", {320, 160, 49, 17}, QStringLiteral("Frames:"));
-    label4_ = addBoxedLabel("Label4", {320, 184, 49, 17}, Qt::AlignCenter);
+    label3_ = addLabel("Label3", {320, 160, 49, 17}, QStringLiteral("Frames:"));
+    label4_ = addNumberBox("Label4", {320, 184, 49, 17});
     command1_[0] = addButton("Command1_0", {376, 176, 17, 17}, QStringLiteral("+"));
     command1_[1] = addButton("Command1_1", {376, 192, 17, 17}, QStringLiteral("__"));
     cmdPreview_ = addButton("cmdPreview", {320, 224, 65, 25}, QStringLiteral("Preview"));
     cmdSave_ = addButton("cmdSave", {472, 224, 65, 25}, QStringLiteral("Save"));
-    label10_ = addBoxedLabel("Label10", {320, 256, 73, 17}, Qt::AlignCenter);
+    label10_ = addBoxedLabel("Label10", {320, 256, 113, 17}, Qt::AlignCenter);
     addLabel("Label11", {440, 72, 57, 17}, QStringLiteral("Direction:"));
     option1Group_ = new QButtonGroup(this);
     option1_[0] = addDirection(0, {464, 112, 57, 17}, QStringLiteral(" Right"));
     option1_[1] = addDirection(1, {408, 112, 57, 17}, QStringLiteral("Left"));
     label9_ = addLabel("Label9", {416, 8, 41, 17}, QString());
     addLabel("Label12", {440, 160, 65, 17}, QStringLiteral("Revolutions:"));
-    label13_ = addBoxedLabel("Label13", {440, 184, 49, 17}, Qt::AlignCenter);
+    label13_ = addNumberBox("Label13", {440, 184, 49, 17});
     command4_[0] = addButton("Command4_0", {496, 176, 17, 17}, QStringLiteral("+"));
     command4_[1] = addButton("Command4_1", {496, 192, 17, 17}, QStringLiteral("__"));
     auto* frame1 = new QGroupBox(QStringLiteral("Source"), this);
@@ -138,7 +151,7 @@ void Form1::buildControls()
     chkColours_ = addCheckBox("chkColours", {280, 280, 65, 17}, QStringLiteral("Colours"));
     chkLoop_ = addCheckBox("chkLoop", {348, 280, 53, 17}, QStringLiteral("Loop"));
     addLabel("lblFrameRate", {406, 280, 63, 17}, QStringLiteral("Frame rate:"));
-    lblFrameRateValue_ = addBoxedLabel("lblFrameRateValue", {472, 280, 41, 17}, Qt::AlignCenter);
+    lblFrameRateValue_ = addNumberBox("lblFrameRateValue", {472, 280, 41, 17});
     cmdFrameRate_[0] = addButton("cmdFrameRate_0", {520, 280, 17, 17}, QStringLiteral("+"));
     cmdFrameRate_[1] = addButton("cmdFrameRate_1", {537, 280, 17, 17}, QStringLiteral("__"));
 }
@@ -188,6 +201,16 @@ QLabel* Form1::addBoxedLabel(const QString& name, const QRect& geometry, Qt::Ali
     return label;
 }
 
+// Where a number is typed, in the place of a boxed label of the same size.
+QLineEdit* Form1::addNumberBox(const QString& name, const QRect& geometry)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
 QPushButton* Form1::addButton(const QString& name, const QRect& geometry, const QString& caption)
 {
     auto* button = new QPushButton(caption, this);
@@ -217,12 +240,14 @@ QRadioButton* Form1::addSource(
     return button;
 }
 
+// Reading order: top to bottom, and left to right within a row of controls; the source
+// buttons before the direction cross beside them, each number box before its steppers.
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 18> order {cmdOpen_, command1_[0], command1_[1], cmdPreview_,
-        cmdSave_, option1_[0], option1_[1], command4_[0], command4_[1], option2_[0], option2_[1],
-        option1_[2], option1_[3], chkFullResolution_, chkColours_, chkLoop_, cmdFrameRate_[0],
-        cmdFrameRate_[1]};
+    const std::array<QWidget*, 21> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
+        option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
+        command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFullResolution_, chkColours_,
+        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1]};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -232,17 +257,30 @@ void Form1::connectControls()
     connect(cmdOpen_, &QPushButton::clicked, this, &Form1::openFile);
     connect(cmdPreview_, &QPushButton::clicked, this, &Form1::togglePreview);
     connect(cmdSave_, &QPushButton::clicked, this, &Form1::save);
-    for (int i = 0; i < 2; ++i) {
-        connect(command1_[i], &QPushButton::clicked, this, [this, i] { stepFrameCount(i); });
-        connect(command4_[i], &QPushButton::clicked, this, [this, i] { stepRevolutions(i); });
-        connect(cmdFrameRate_[i], &QPushButton::clicked, this, [this, i] { stepFrameRate(i); });
-    }
+    bindNumbers();
     connect(option1Group_, &QButtonGroup::idClicked, this, &Form1::setDirection);
     connect(option2Group_, &QButtonGroup::idClicked, this, &Form1::setSourceMode);
     connect(chkFullResolution_, &QCheckBox::toggled, this,
         [this](bool on) { state_->settings.FullResolution = on; });
     connect(chkColours_, &QCheckBox::toggled, this, &Form1::setColours);
     connect(chkLoop_, &QCheckBox::toggled, this, [this](bool on) { state_->settings.Loop = on; });
+}
+
+void Form1::bindNumbers()
+{
+    Settings& settings = state_->settings;
+    frames_ = new TypedNumber(
+        *label4_, *command1_[0], *command1_[1], kFrameRange,
+        [&settings] { return int {settings.FrameCount}; },
+        [&settings](int frames) { settings.FrameCount = static_cast<int16_t>(frames); }, this);
+    revolutions_ = new TypedNumber(
+        *label13_, *command4_[0], *command4_[1], kRevolutionRange,
+        [&settings] { return int {settings.Revolutions}; },
+        [&settings](int turns) { settings.Revolutions = static_cast<uint8_t>(turns); }, this);
+    frameRate_ = new TypedNumber(
+        *lblFrameRateValue_, *cmdFrameRate_[0], *cmdFrameRate_[1], kFrameRateRange,
+        [&settings] { return int {settings.FrameRate}; },
+        [&settings](int rate) { settings.FrameRate = static_cast<int16_t>(rate); }, this);
 }
 
 void Form1::loadDefaults()
@@ -253,11 +291,11 @@ void Form1::loadDefaults()
     settings.Direction = kRight;
     settings.Revolutions = kDefaultRevolutions;
     settings.FrameRate = kDefaultFrameRate;
-    label4_->setNum(settings.FrameCount);
-    lblFrameRateValue_->setNum(settings.FrameRate);
+    frames_->show();
+    frameRate_->show();
     state_->ShowFrameCounter("");
     ShowProgress("");
-    label13_->setNum(settings.Revolutions);
+    revolutions_->show();
     option1_[0]->setChecked(true);
     option2_[0]->setChecked(true);
     state_->SetEnabled(Control::cmdPreview, false);
@@ -276,15 +314,8 @@ void Form1::addKeys()
     };
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { clickIfEnabled(cmdOpen_); });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { clickIfEnabled(cmdSave_); });
-    addShortcut(QKeySequence(Qt::Key_Escape), [this] { stopPreview(); });
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { stopRunning(); });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
-}
-
-void Form1::repeatSteppers()
-{
-    for (QPushButton* stepper : {command1_[0], command1_[1], command4_[0], command4_[1],
-             cmdFrameRate_[0], cmdFrameRate_[1]})
-        RepeatLikeASpinBox(*stepper);
 }
 
 void Form1::clickIfEnabled(QPushButton* button)
@@ -293,29 +324,42 @@ void Form1::clickIfEnabled(QPushButton* button)
         button->click();
 }
 
-void Form1::stopPreview()
+// Escape: the Stop of a running save or preview, also right after the click that started it.
+void Form1::stopRunning()
 {
+    if (state_->savePhase != SavePhase::Idle)
+        return StopSave(*state_);
     const PreviewPhase phase = state_->previewPhase;
-    if (phase == PreviewPhase::Starting || phase == PreviewPhase::Running)
-        clickIfEnabled(cmdPreview_);
+    if ((phase == PreviewPhase::Starting || phase == PreviewPhase::Running) &&
+        cmdPreview_->isEnabled())
+        ClickPreview(*state_);
 }
 
-void Form1::stepFrameCount(int index)
+// Every control but the commands and the preview area, and those of the frame count only
+// for the last frame: a sequence animation has as many frames as the input.
+void Form1::enableSettingControls()
 {
-    StepFrameCount(state_->settings, index);
-    label4_->setNum(state_->settings.FrameCount);
+    const bool lastFrame = state_->settings.SourceMode == kLastFrame;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == picPreview_ || control == cmdOpen_ || control == cmdPreview_ ||
+            control == cmdSave_)
+            continue;
+        control->setEnabled(settingsEnabled_ && (lastFrame || !isFramesControl(control)));
+    }
 }
 
-void Form1::stepRevolutions(int index)
+bool Form1::isFramesControl(const QWidget* control) const
 {
-    StepRevolutions(state_->settings, index);
-    label13_->setNum(state_->settings.Revolutions);
+    return control == label3_ || control == label4_ || control == command1_[0] ||
+        control == command1_[1];
 }
 
-void Form1::stepFrameRate(int index)
+// A value typed but not yet applied counts for a command started from the keyboard.
+void Form1::applyTypedValues()
 {
-    StepFrameRate(state_->settings, index);
-    lblFrameRateValue_->setNum(state_->settings.FrameRate);
+    frames_->apply();
+    revolutions_->apply();
+    frameRate_->apply();
 }
 
 // What is shown is drawn again in the colours asked for.
@@ -342,6 +386,7 @@ void Form1::setDirection(int index)
 void Form1::setSourceMode(int index)
 {
     state_->settings.SourceMode = static_cast<uint8_t>(index);
+    enableSettingControls();
 }
 
 void Form1::openFile()
@@ -398,14 +443,68 @@ void Form1::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, path] { openFileFromOutside(path); });
 }
 
+// A click that starts a preview returns only when the preview has ended; the focus is then
+// on Preview, so that Return starts it again. A double click is taken as its first click:
+// the second does not stop the preview that the first one started.
 void Form1::togglePreview()
 {
+    if (isSecondClickOfStart())
+        return;
+    const bool starts =
+        state_->previewPhase == PreviewPhase::Idle && state_->savePhase == SavePhase::Idle;
+    if (starts) {
+        applyTypedValues();
+        previewStarted_.start();
+    }
     ClickPreview(*state_);
+    if (starts)
+        cmdPreview_->setFocus();
 }
 
+bool Form1::isSecondClickOfStart() const
+{
+    return previewStarted_.isValid() &&
+        previewStarted_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+// The focus goes back where it was, which a save takes away by disabling it.
 void Form1::save()
 {
-    SaveCommand(*state_);
+    applyTypedValues();
+    QWidget* focused = focusWidget();
+    savePath_.clear();
+    const SaveResult result = SaveCommand(*state_);
+    showSaveOutcome(result);
+    if (focused != nullptr && focused->isEnabled())
+        focused->setFocus();
+}
+
+// Told where the progress shows until the next command; a cancel leaves the label alone.
+void Form1::showSaveOutcome(SaveResult result)
+{
+    switch (result) {
+    case SaveResult::Written:
+        lastSaveFolder_ = QFileInfo(savePath_).absolutePath();
+        return showProgressNote(
+            QStringLiteral("Saved ") + QFileInfo(savePath_).fileName(), savePath_);
+    case SaveResult::Stopped:
+        return ShowProgress("Save stopped");
+    case SaveResult::Failed:
+    case SaveResult::Refused:
+        return ShowProgress("Save failed");
+    case SaveResult::Cancelled:
+        return;
+    }
+}
+
+// A note too long for the label loses its middle, with half an "x" to spare at either end
+// as a framed label keeps; the tooltip holds the whole.
+void Form1::showProgressNote(const QString& note, const QString& whole)
+{
+    const int room =
+        label10_->contentsRect().width() - label10_->fontMetrics().horizontalAdvance(u'x');
+    label10_->setText(label10_->fontMetrics().elidedText(note, Qt::ElideMiddle, room));
+    label10_->setToolTip(whole);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -416,31 +515,32 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The close may come inside a load, preview or export; none of them may go on after it.
+// A running save is stopped only when the user says so.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    StopSave(*state_);
     state_->files.CloseAll();
     programEnd_();
     event->accept();
 }
 
+bool Form1::mayClose()
+{
+    return state_->savePhase != SavePhase::Running ||
+        dialogs_.ask(this,
+            QStringLiteral("A save is running. Stop it and close the window? The file is then "
+                           "not written, and a file it would have replaced stays as it is."),
+            QString::fromUtf8(kToolTitle), QStringLiteral("Stop and close"),
+            QStringLiteral("Go on saving"));
+}
+
 void Form1::endProcess()
 {
     std::_Exit(EXIT_SUCCESS);
-}
-
-QWidget* Form1::widget(Control control)
-{
-    switch (control) {
-    case Control::Form1:
-        return this;
-    case Control::cmdOpen:
-        return cmdOpen_;
-    case Control::cmdPreview:
-        return cmdPreview_;
-    case Control::cmdSave:
-        return cmdSave_;
-    }
-    return this;
 }
 
 void Form1::PumpEvents()
@@ -450,7 +550,17 @@ void Form1::PumpEvents()
 
 void Form1::SetEnabled(Control control, bool enabled)
 {
-    widget(control)->setEnabled(enabled);
+    switch (control) {
+    case Control::Settings:
+        settingsEnabled_ = enabled;
+        return enableSettingControls();
+    case Control::cmdOpen:
+        return cmdOpen_->setEnabled(enabled);
+    case Control::cmdPreview:
+        return cmdPreview_->setEnabled(enabled);
+    case Control::cmdSave:
+        return cmdSave_->setEnabled(enabled);
+    }
 }
 
 // A long path is shown with its middle left out; the whole of it is in the tooltip.
@@ -469,6 +579,7 @@ void Form1::ShowFrameCounter(const std::string& text)
 void Form1::ShowProgress(const std::string& text)
 {
     label10_->setText(QString::fromStdString(text));
+    label10_->setToolTip(QString());
 }
 
 void Form1::ShowPreviewRunning(bool running)
@@ -498,11 +609,12 @@ std::optional<std::string> Form1::AskOpenFileName(const FileFilter& filter)
 
 std::optional<std::string> Form1::AskSaveFileName(const FileFilter& filter)
 {
-    const auto path =
-        dialogs_.saveFileName(this, FilterText(filter), SuggestedSavePath(state_->settings));
+    const auto path = dialogs_.saveFileName(
+        this, FilterText(filter), SuggestedSavePath(state_->settings, lastSaveFolder_));
     if (!path)
         return std::nullopt;
-    return WithIldaSuffix(*path).toStdString();
+    savePath_ = WithIldaSuffix(*path);
+    return savePath_.toStdString();
 }
 
 WindowPort::Clock::time_point Form1::Now()

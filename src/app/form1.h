@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include "export/export.h"
 
 #include "tool/tool_state.h"
 #include "tool/window_port.h"
@@ -17,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDropEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -24,6 +28,7 @@ namespace orbivane {
 
 class Dialogs;
 class PreviewArea;
+class TypedNumber;
 
 // The tool's one window. It owns the state of the run, carries the controls that change
 // the settings, and is the window that the commands reach through WindowPort. Controls
@@ -33,8 +38,12 @@ class Form1 : public QWidget, public WindowPort {
 
 public:
     explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Form1() override;
 
     ToolState& state() { return *state_; }
+    TypedNumber& frames() { return *frames_; }
+    TypedNumber& revolutions() { return *revolutions_; }
+    TypedNumber& frameRate() { return *frameRate_; }
     const PreviewArea& preview() const { return *picPreview_; }
 
     // Whether a preview waits for the time of each frame, as it does unless set; tests and
@@ -77,6 +86,7 @@ private:
     void buildControls();
     QLabel* addLabel(const QString& name, const QRect& geometry, const QString& caption);
     QLabel* addBoxedLabel(const QString& name, const QRect& geometry, Qt::Alignment alignment);
+    QLineEdit* addNumberBox(const QString& name, const QRect& geometry);
     QPushButton* addButton(const QString& name, const QRect& geometry, const QString& caption);
     QPushButton* addDirection(int index, const QRect& geometry, const QString& caption);
     QRadioButton* addSource(
@@ -85,14 +95,14 @@ private:
     void keepStartPlaces();
     void setTabOrderOfControls();
     void connectControls();
+    void bindNumbers();
     void loadDefaults();
-    void repeatSteppers();
     void addKeys();
 
-    void stepFrameCount(int index);
-    void stepRevolutions(int index);
-    void stepFrameRate(int index);
     void setColours(bool on);
+    void enableSettingControls();
+    bool isFramesControl(const QWidget* control) const;
+    void applyTypedValues();
     void pressDirection(QObject* watched);
     void setDirection(int index);
     void setSourceMode(int index);
@@ -100,11 +110,13 @@ private:
     void openFileFromOutside(const QString& path);
     bool takesDrop(const QDropEvent& event) const;
     void clickIfEnabled(QPushButton* button);
-    void stopPreview();
+    void stopRunning();
     void togglePreview();
+    bool isSecondClickOfStart() const;
     void save();
-
-    QWidget* widget(Control control);
+    void showSaveOutcome(SaveResult result);
+    void showProgressNote(const QString& note, const QString& whole);
+    bool mayClose();
 
     Dialogs& dialogs_;
     std::unique_ptr<ToolState> state_;
@@ -113,10 +125,11 @@ private:
 
     PreviewArea* picPreview_ = nullptr;
     QLabel* label1_ = nullptr;
-    QLabel* label4_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLineEdit* label4_ = nullptr;
     QLabel* label9_ = nullptr;
     QLabel* label10_ = nullptr;
-    QLabel* label13_ = nullptr;
+    QLineEdit* label13_ = nullptr;
     QPushButton* cmdOpen_ = nullptr;
     QPushButton* cmdPreview_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
@@ -129,11 +142,19 @@ private:
     QCheckBox* chkFullResolution_ = nullptr;
     QCheckBox* chkColours_ = nullptr;
     QCheckBox* chkLoop_ = nullptr;
-    QLabel* lblFrameRateValue_ = nullptr;
+    QLineEdit* lblFrameRateValue_ = nullptr;
     std::array<QPushButton*, 2> cmdFrameRate_ {};
     // Where each control beside the preview area lies at the start size; they move right as
     // the area grows.
     std::vector<std::pair<QWidget*, QPoint>> startPlaces_;
+    TypedNumber* frames_ = nullptr;
+    TypedNumber* revolutions_ = nullptr;
+    TypedNumber* frameRate_ = nullptr;
+
+    bool settingsEnabled_ = true;
+    QElapsedTimer previewStarted_;  // from the click that started the last preview
+    QString savePath_;  // the output named in the running save's dialog
+    QString lastSaveFolder_;  // of the last file saved in this run
 };
 
 }  // namespace orbivane

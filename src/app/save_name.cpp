@@ -1,31 +1,68 @@
 #include "app/save_name.h"
 
+#include <array>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace orbivane {
 
 namespace {
 
-QString DirectionName(uint8_t direction)
+QString DirectionPart(const Settings& settings)
 {
+    const uint8_t direction = settings.Direction;
     return QString::fromLatin1(
         kDirectionNames[direction < kDirectionNames.size() ? direction : uint8_t {kRight}]);
 }
 
+QString LengthPart(const Settings& settings)
+{
+    return settings.SourceMode == kSequence ? QStringLiteral("sequence")
+                                            : QString::number(settings.FrameCount);
+}
+
+QString RevolutionsPart(const Settings& settings)
+{
+    if (settings.Revolutions == kDefaultRevolutions)
+        return {};
+    return QStringLiteral("%1rev").arg(settings.Revolutions);
+}
+
+QString ResolutionPart(const Settings& settings)
+{
+    return settings.FullResolution ? QStringLiteral("full") : QString();
+}
+
+// In the order they stand in the name; an empty part is left out.
+using NamePart = QString (*)(const Settings&);
+constexpr std::array<NamePart, 4> kNameParts {
+    &DirectionPart, &LengthPart, &RevolutionsPart, &ResolutionPart};
+
 }  // namespace
 
-QString SuggestedSavePath(const Settings& settings)
+QString SuggestedSaveName(const Settings& settings)
 {
     if (settings.InputPath.empty())
         return {};
-    const QFileInfo input(QString::fromStdString(settings.InputPath));
-    const QString length = settings.SourceMode == kSequence ? QStringLiteral("sequence")
-                                                            : QString::number(settings.FrameCount);
-    const QString name =
-        QStringLiteral("%1-%2-%3.ild")
-            .arg(input.completeBaseName(), DirectionName(settings.Direction), length);
-    return QDir(input.absolutePath()).filePath(name);
+    QStringList parts {QFileInfo(QString::fromStdString(settings.InputPath)).completeBaseName()};
+    for (const NamePart part : kNameParts) {
+        const QString text = part(settings);
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    return parts.join(u'-') + QStringLiteral(".ild");
+}
+
+QString SuggestedSavePath(const Settings& settings, const QString& folder)
+{
+    if (settings.InputPath.empty())
+        return {};
+    const QString start = folder.isEmpty()
+        ? QFileInfo(QString::fromStdString(settings.InputPath)).absolutePath()
+        : folder;
+    return QDir(start).filePath(SuggestedSaveName(settings));
 }
 
 QString WithIldaSuffix(const QString& path)

@@ -57,6 +57,7 @@ bool OpenFileCommand(ToolState& state, const std::string& path)
     const LoadUndo undo(state);
     state.settings.InputPath = path;
     state.window.ShowInputPath(path);
+    state.window.ShowProgress("");  // what it said was of the file before
     HoldCommands(state, true);
     bool loaded = false;
     try {

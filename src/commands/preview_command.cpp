@@ -1,6 +1,7 @@
 #include "commands/preview_command.h"
 
 #include "commands/hold_commands.h"
+#include "commands/save_command.h"
 #include "preview/preview.h"
 #include "tool/input_walk.h"
 
@@ -63,6 +64,8 @@ void StartPreview(ToolState& state)
 
 void ClickPreview(ToolState& state)
 {
+    if (state.savePhase != SavePhase::Idle)  // the button is the save's Stop
+        return StopSave(state);
     HoldCommands(state, false);
     switch (state.previewPhase) {
     case PreviewPhase::Idle:

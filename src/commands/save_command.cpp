@@ -1,15 +1,59 @@
 #include "commands/save_command.h"
 
+#include "commands/hold_commands.h"
+
 namespace orbivane {
+
+namespace {
+
+// The enabled states of the commands that a save takes away and gives back.
+struct CommandsBefore {
+    bool open;
+    bool preview;
+    bool save;
+};
+
+// Everything but Preview, which reads "Stop" and stops the save.
+CommandsBefore HoldForSave(ToolState& state)
+{
+    const CommandsBefore before {state.IsEnabled(Control::cmdOpen),
+        state.IsEnabled(Control::cmdPreview), state.IsEnabled(Control::cmdSave)};
+    state.savePhase = SavePhase::Running;
+    state.SetEnabled(Control::Settings, false);
+    HoldCommands(state, false);
+    state.window.ShowPreviewRunning(true);
+    return before;
+}
+
+void ReleaseAfterSave(ToolState& state, const CommandsBefore& before)
+{
+    state.savePhase = SavePhase::Idle;
+    state.window.ShowPreviewRunning(false);
+    state.SetEnabled(Control::Settings, true);
+    state.SetEnabled(Control::cmdOpen, before.open);
+    state.SetEnabled(Control::cmdPreview, before.preview);
+    state.SetEnabled(Control::cmdSave, before.save);
+}
+
+}  // namespace
 
 SaveResult SaveCommand(ToolState& state)
 {
-    state.SetEnabled(Control::Form1, false);
+    const CommandsBefore before = HoldForSave(state);
     const SaveResult result = state.settings.SourceMode == kLastFrame ? SaveLastFrameRotation(state)
                                                                       : SaveSequenceRotation(state);
-    state.files.CloseAll();
-    state.SetEnabled(Control::Form1, true);
+    state.files.CloseAll();  // removes a stopped save's temporary file
+    ReleaseAfterSave(state, before);
     return result;
+}
+
+void StopSave(ToolState& state)
+{
+    if (state.savePhase != SavePhase::Running)
+        return;
+    state.savePhase = SavePhase::Stopping;
+    state.window.ShowPreviewRunning(false);
+    state.SetEnabled(Control::cmdPreview, false);
 }
 
 }  // namespace orbivane

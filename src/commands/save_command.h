@@ -5,8 +5,14 @@
 
 namespace orbivane {
 
-// The click of cmdSave: the whole window disabled, the export of the chosen source, every
-// file closed, the window enabled again.
+// The click of cmdSave: the export of the chosen source, every file closed. While it runs
+// the settings, "..." and Save take no clicks; Preview is its Stop button. Afterwards the
+// controls are as they were.
 SaveResult SaveCommand(ToolState& state);
+
+// The Stop of a running save: the export ends at its next event pump, its temporary file is
+// removed and the file it would have replaced stays. Preview takes no clicks until then.
+// Does nothing while no save runs.
+void StopSave(ToolState& state);
 
 }  // namespace orbivane

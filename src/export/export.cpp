@@ -39,7 +39,8 @@ void DrawAndWriteFrame(ToolState& state, OutputFile& output, FullView* room, flo
     WriteFullFrameSection(output, store, room->turned, pointCount, frameIndex, frameTotal);
 }
 
-void WriteLastFrameRotation(ToolState& state, const std::string& path)
+// False when stopped before the output was complete.
+bool WriteLastFrameRotation(ToolState& state, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
     const int32_t total = state.settings.FrameCount;
@@ -50,6 +51,8 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
     float angle = 0.0f;
     for (int32_t k = 1; k <= total; ++k) {
         state.window.PumpEvents();
+        if (state.SaveStopAsked())
+            return false;
         state.window.ShowProgress(std::to_string(k));
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
@@ -57,6 +60,7 @@ void WriteLastFrameRotation(ToolState& state, const std::string& path)
     }
     WriteEndSection(output);
     state.files.CloseOutput(FileTable::kLastFrameOutput);
+    return true;
 }
 
 // A failure of reading the input, whose message begins with InputNote.
@@ -79,7 +83,8 @@ auto ReadingInput(const ToolState& state, Read&& read)
     }
 }
 
-void WriteSequenceRotation(ToolState& state, const InputHeader& header, const std::string& path)
+// False when stopped before the output was complete.
+bool WriteSequenceRotation(ToolState& state, const InputHeader& header, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;
@@ -94,6 +99,8 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
                 state, i, header, walk, [] {}, [](int32_t) {},
                 [&](const Palette& palette) { WritePaletteSection(output, palette); });
         });
+        if (state.SaveStopAsked())  // asked in the event pump before the frame
+            return false;
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         state.window.ShowProgress(ProgressText(i, total));
@@ -102,6 +109,7 @@ void WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
     WriteEndSection(output);
     state.files.CloseInput(FileTable::kInput);
     state.files.CloseOutput(FileTable::kSequenceOutput);
+    return true;
 }
 
 SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailure& failure,
@@ -121,11 +129,10 @@ SaveResult SaveLastFrameRotation(ToolState& state)
     if (!path)
         return SaveResult::Cancelled;
     try {
-        WriteLastFrameRotation(state, *path);
+        return WriteLastFrameRotation(state, *path) ? SaveResult::Written : SaveResult::Stopped;
     } catch (const RunTimeFailure& failure) {
         return Failed(state, *path, failure);
     }
-    return SaveResult::Written;
 }
 
 SaveResult SaveSequenceRotation(ToolState& state)
@@ -144,13 +151,13 @@ SaveResult SaveSequenceRotation(ToolState& state)
     if (!path)
         return SaveResult::Cancelled;
     try {
-        WriteSequenceRotation(state, *header, *path);
+        return WriteSequenceRotation(state, *header, *path) ? SaveResult::Written
+                                                            : SaveResult::Stopped;
     } catch (const InputFailure& failure) {
         return Failed(state, *path, failure, InputNote(state));
     } catch (const RunTimeFailure& failure) {
         return Failed(state, *path, failure);
     }
-    return SaveResult::Written;
 }
 
 }  // namespace orbivane

@@ -4,11 +4,13 @@
 
 namespace orbivane {
 
-enum class SaveResult { Written, Cancelled, Refused, Failed };
+enum class SaveResult { Written, Cancelled, Refused, Failed, Stopped };
 
 // Both exports ask for the output's name and write it whole or not at all: an output
 // appears only when it is complete, and a failure removes what was written and tells the
-// user. They leave files open for the save command to close.
+// user. A stop asked in an event pump (ToolState::SaveStopAsked) ends them there, silently,
+// with nothing written. They leave files open for the save command to close, which removes
+// the unfinished output.
 
 // FrameCount frames of the frame in the store, frame k turned by k angle steps.
 SaveResult SaveLastFrameRotation(ToolState& state);

@@ -42,21 +42,9 @@ struct Settings {
     std::string InputPath;
 };
 
-// Values the steppers can reach.
+// Values the settings can take.
 bool IsFrameCount(int frames);
 bool IsRevolutions(int revolutions);
 bool IsFrameRate(int framesPerSecond);
-
-// The frame-count stepper: index 0 ("+") adds 10 up to 1000, any other index ("__") takes
-// 10 away down to 10.
-void StepFrameCount(Settings& settings, int index);
-
-// The revolutions stepper: index 0 adds one up to 255, any other index takes one away down
-// to 1. At a limit the value stays.
-void StepRevolutions(Settings& settings, int index);
-
-// The frame-rate stepper: index 0 adds one frame per second up to 240, any other index takes
-// one away down to 1.
-void StepFrameRate(Settings& settings, int index);
 
 }  // namespace orbivane

@@ -12,6 +12,7 @@
 namespace orbivane {
 
 enum class PreviewPhase { Idle, Starting, Running, Stopping };
+enum class SavePhase { Idle, Running, Stopping };
 
 // Everything the window object owns for the whole run besides its controls.
 class ToolState {
@@ -33,6 +34,10 @@ public:
     bool inputLooksLikeIlda = true;
     int16_t PreviewRunning = 0;
     PreviewPhase previewPhase = PreviewPhase::Idle;
+    SavePhase savePhase = SavePhase::Idle;
+
+    // A Stop during a save: the export ends at its next look, and nothing is written.
+    bool SaveStopAsked() const { return savePhase == SavePhase::Stopping; }
 
 private:
     // Preview and Save wait for the first load.

@@ -11,8 +11,9 @@ namespace orbivane {
 
 inline constexpr char kToolTitle[] = "Orbivane tool";
 
-// The controls that the commands enable and disable: the whole window and three buttons.
-enum class Control { Form1, cmdOpen, cmdPreview, cmdSave };
+// The controls that the commands enable and disable: three buttons, and together every
+// other control but the preview area, those of the settings and their captions.
+enum class Control { Settings, cmdOpen, cmdPreview, cmdSave };
 
 struct FileFilter {
     std::string description;
@@ -42,7 +43,7 @@ public:
     virtual void ShowFrameCounter(const std::string& text) = 0;
     // Label10: the progress of a preview or an export.
     virtual void ShowProgress(const std::string& text) = 0;
-    // cmdPreview reads "Stop" while a preview runs, "Preview" otherwise.
+    // cmdPreview reads "Stop" while a preview or a save runs, "Preview" otherwise.
     virtual void ShowPreviewRunning(bool running) = 0;
 
     // picPreview: a persistent picture in the pixels of a 265 x 265 area, origin top left,

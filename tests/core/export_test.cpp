@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "commands/preview_command.h"
 #include "commands/save_command.h"
 #include "ilda/codec.h"
 #include "rotation/projection.h"
@@ -103,6 +104,7 @@ protected:
             FrameOf(bytes, points, i, frames, static_cast<uint8_t>(i * 7 + 1));
         inputPath = Write("input.ild", bytes.EndSection());
         ASSERT_TRUE(Open(inputPath));
+        window.captions[Shown::Label10].clear();  // the load's clearing; the rest is the save's
     }
 
     SaveResult Save(const std::optional<std::string>& answer)
@@ -180,15 +182,34 @@ TEST_F(Export, ManyRevolutionsMakeFullTurns)
     }
 }
 
-TEST_F(Export, TheWindowIsDisabledWhileItRunsAndASecondExportStartsAgainAtZero)
+// The whole window but its Stop button is held while a save runs.
+void ExpectHeldForSave(const testing::ScriptedWindow& window)
+{
+    EXPECT_FALSE(window.Takes(Control::Settings));
+    EXPECT_FALSE(window.Takes(Control::cmdOpen));
+    EXPECT_FALSE(window.Takes(Control::cmdSave));
+    EXPECT_TRUE(window.Takes(Control::cmdPreview));
+    EXPECT_EQ(window.Caption(Shown::cmdPreview), "Stop");
+}
+
+void ExpectIdle(const testing::ScriptedWindow& window)
+{
+    for (Control control :
+        {Control::Settings, Control::cmdOpen, Control::cmdPreview, Control::cmdSave})
+        EXPECT_TRUE(window.Takes(control)) << static_cast<int>(control);
+    EXPECT_NE(window.Caption(Shown::cmdPreview), "Stop");
+}
+
+TEST_F(Export, OnlyStopTakesClicksWhileItRunsAndASecondExportStartsAgainAtZero)
 {
     LoadFrames(1, 30);
     state->settings.FrameCount = 20;
-    window.OnEveryPump([this] { EXPECT_FALSE(window.IsEnabled(Control::Form1)); });
+    window.OnEveryPump([this] { ExpectHeldForSave(window); });
     const auto first = testing::ReadAll((Saved("first.ild"), PathOf("first.ild")));
     const auto second = testing::ReadAll((Saved("second.ild"), PathOf("second.ild")));
     EXPECT_EQ(first, second);
-    EXPECT_TRUE(window.IsEnabled(Control::Form1));
+    window.OnEveryPump({});
+    ExpectIdle(window);
 }
 
 TEST_F(Export, AnEmptyStoreWritesHeadersAlone)
@@ -209,7 +230,7 @@ TEST_F(Export, ACancelTouchesNoFile)
     EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild"}));
     EXPECT_EQ(window.Caption(Shown::Label10), "before");
     EXPECT_EQ(window.picture, picture);
-    EXPECT_TRUE(window.IsEnabled(Control::Form1));
+    ExpectIdle(window);
     EXPECT_TRUE(window.messages.empty());
 }
 
@@ -566,7 +587,63 @@ TEST_F(SequenceExport, ACancelCreatesNoFile)
     EXPECT_EQ(Save(std::nullopt), SaveResult::Cancelled);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild"}));
     EXPECT_FALSE(state->files.IsOpen(FileTable::kInput));
-    EXPECT_TRUE(window.IsEnabled(Control::Form1));
+    ExpectIdle(window);
+}
+
+// A Stop, by the Preview button or Escape, comes in an event pump of the export.
+struct StopRow {
+    const char* name;
+    uint8_t source;
+    int stopInPump;  // counted from the first pump of the save
+};
+
+class StoppedSave : public Export, public ::testing::WithParamInterface<StopRow> { };
+
+TEST_P(StoppedSave, WritesNothingAndKeepsTheFileThatWasThere)
+{
+    const StopRow& row = GetParam();
+    LoadFrames(5, 12);
+    state->settings.SourceMode = row.source;
+    state->settings.FrameCount = 50;
+    const std::string old = Write("out.ild", IldaBytes().Text("old bytes"));
+    const int before = window.pumps;
+    int pumpsAfterStop = 0;
+    window.OnEveryPump([&] {
+        if (window.pumps == before + row.stopInPump) {
+            ClickPreview(*state);
+            EXPECT_EQ(window.Caption(Shown::cmdPreview), "Preview");
+            EXPECT_FALSE(window.Takes(Control::cmdPreview));
+            ClickPreview(*state);  // a second Stop, or a start, is not taken now
+        } else if (window.pumps > before + row.stopInPump) {
+            ++pumpsAfterStop;
+        }
+    });
+    EXPECT_EQ(Save(old), SaveResult::Stopped);
+    window.OnEveryPump({});
+    EXPECT_EQ(pumpsAfterStop, 0);
+    EXPECT_EQ(testing::ReadAll(old), IldaBytes().Text("old bytes").Data());
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild", "out.ild"}));
+    EXPECT_FALSE(state->files.IsOpen(FileTable::kInput) || state->files.IsOpen(2));
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(state->previewPhase, PreviewPhase::Idle);
+    ExpectIdle(window);
+    EXPECT_EQ(Save(old), SaveResult::Written);  // and the next save runs whole
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, StoppedSave,
+    ::testing::Values(StopRow {"LastFrameAtTheFirstFrame", kLastFrame, 1},
+        StopRow {"LastFrameHalfway", kLastFrame, 25},
+        StopRow {"LastFrameAtTheLastFrame", kLastFrame, 50},
+        StopRow {"SequenceAtTheFirstFrame", kSequence, 2},
+        StopRow {"SequenceAtTheLastFrame", kSequence, 6}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Export, AStopOutsideASaveChangesNothing)
+{
+    LoadFrames(1, 3);
+    StopSave(*state);
+    EXPECT_EQ(state->savePhase, SavePhase::Idle);
+    ExpectIdle(window);
 }
 
 // An input that changed since it was loaded, and what the sequence export must say of it.

@@ -33,13 +33,22 @@ public:
         messages.append({prompt, title});
     }
 
-    // What the dialogs answer, in order; when none is left the user cancels.
+    bool ask(
+        QWidget*, const QString& question, const QString&, const QString&, const QString&) override
+    {
+        questions.append(question);
+        return !askAnswers.isEmpty() && askAnswers.takeFirst();
+    }
+
+    // What the dialogs answer, in order; when none is left the user cancels, or says no.
     QList<QString> openAnswers;
     QList<QString> saveAnswers;
+    QList<bool> askAnswers;
 
     QStringList filters;
     QStringList saveStartPaths;
     QList<Message> messages;
+    QStringList questions;
 
 private:
     std::optional<QString> Answer(QList<QString>& answers, const QString& filter)

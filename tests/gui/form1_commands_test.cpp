@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -93,12 +97,22 @@ private slots:
     void previewTurnsUntilStopped();
     void saveWritesWhatTheBatchCommandWrites_data();
     void saveWritesWhatTheBatchCommandWrites();
+    void aFailedSaveSaysSo();
+    void aLongSavedNameLosesItsMiddle();
+    void everyLoadClearsTheProgress_data();
+    void everyLoadClearsTheProgress();
+    void aSaveCanBeStopped_data();
+    void aSaveCanBeStopped();
+    void closingDuringASaveAsks_data();
+    void closingDuringASaveAsks();
 
 private:
     QString WriteInput(const QString& name, const IldaBytes& bytes);
     void Open(const QString& path);
     void ChooseSettings(int direction, int source, int frames, int revolutions);
     bool CommandsIdle() const;
+    bool HeldForSave() const;
+    static QStringList FolderEntries(const QTemporaryDir& folder);
 
     QTemporaryDir folder_;
     std::unique_ptr<FakeDialogs> dialogs_;
@@ -111,6 +125,8 @@ void Form1CommandsTest::init()
     form_ = std::make_unique<Form1>(*dialogs_);
     form_->setPaced(false);
     form_->setProgramEnd([] { QFAIL("the window was closed"); });
+    // A test's Stop comes at once; it is not the second click of a double click here.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -144,6 +160,21 @@ bool Form1CommandsTest::CommandsIdle() const
 {
     return Caption(*form_, "cmdPreview") == "Preview" && IsEnabled(*form_, "cmdPreview") &&
         IsEnabled(*form_, "cmdSave") && IsEnabled(*form_, "cmdOpen") && form_->isEnabled();
+}
+
+// While a save runs, only Preview, as its Stop, takes clicks.
+bool Form1CommandsTest::HeldForSave() const
+{
+    return Caption(*form_, "cmdPreview") == "Stop" && IsEnabled(*form_, "cmdPreview") &&
+        !IsEnabled(*form_, "cmdSave") && !IsEnabled(*form_, "cmdOpen") &&
+        !IsEnabled(*form_, "Option1_0") && !IsEnabled(*form_, "Label4") &&
+        !IsEnabled(*form_, "Command4_0") && !IsEnabled(*form_, "chkFullResolution") &&
+        form_->isEnabled();
+}
+
+QStringList Form1CommandsTest::FolderEntries(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 void Form1CommandsTest::cancelledOpenChangesNothing()
@@ -300,12 +331,14 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
         fullResolution);
     const QString saved = folder_.filePath("saved.ild");
     dialogs_->saveAnswers.append(saved);
-    bool disabledWhileSaving = false;
-    QTimer::singleShot(0, this, [&] { disabledWhileSaving = !form_->isEnabled(); });
+    bool heldWhileSaving = false;
+    QTimer::singleShot(0, this, [&] { heldWhileSaving = HeldForSave(); });
     Click(*form_, "cmdSave");
-    QVERIFY(disabledWhileSaving);
+    QVERIFY(heldWhileSaving);
     QVERIFY(dialogs_->messages.isEmpty());
     QVERIFY(CommandsIdle());
+    QCOMPARE(Caption(*form_, "Label10"), "Saved saved.ild");
+    QCOMPARE(orbivane::testing::Find<QLabel>(*form_, "Label10")->toolTip(), saved);
 
     const auto rendered = [&](bool withFullResolution) {
         const QString path = folder_.filePath("rendered.ild");
@@ -322,6 +355,158 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
     QVERIFY(bytes == rendered(fullResolution));
     // The box made the difference: the other setting writes other bytes.
     QVERIFY(bytes != rendered(!fullResolution));
+}
+
+// A folder that is not there: the message tells why, the label that it failed.
+void Form1CommandsTest::aFailedSaveSaysSo()
+{
+    Open(WriteInput("two.ild", TwoFrames()));
+    dialogs_->saveAnswers.append(folder_.filePath("nowhere/out.ild"));
+    Click(*form_, "cmdSave");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(Caption(*form_, "Label10"), "Save failed");
+    QVERIFY(orbivane::testing::Find<QLabel>(*form_, "Label10")->toolTip().isEmpty());
+    QVERIFY(CommandsIdle());
+}
+
+void Form1CommandsTest::aLongSavedNameLosesItsMiddle()
+{
+    Open(WriteInput("two.ild", TwoFrames()));
+    const QString saved =
+        folder_.filePath("a-long-name-for-a-turning-cube-right-480-3rev-full.ild");
+    dialogs_->saveAnswers.append(saved);
+    Click(*form_, "cmdSave");
+    const auto* label = orbivane::testing::Find<QLabel>(*form_, "Label10");
+    QVERIFY2(label->text().startsWith("Saved a-") && label->text().endsWith("full.ild") &&
+            label->text().contains(QChar(0x2026)),
+        qPrintable(label->text()));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QCOMPARE(label->toolTip(), saved);
+}
+
+void Form1CommandsTest::everyLoadClearsTheProgress_data()
+{
+    QTest::addColumn<QString>("before");  // what fills the label
+    QTest::addColumn<bool>("loads");  // else the load fails
+    QTest::newRow("a preview, then a load") << "preview" << true;
+    QTest::newRow("a save, then a load") << "save" << true;
+    QTest::newRow("a save, then a failed load") << "save" << false;
+}
+
+void Form1CommandsTest::everyLoadClearsTheProgress()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, loads);
+    Open(WriteInput("three.ild", ThreeFramesToTurn()));
+    Click(*form_, "Option2_1");
+    if (before == "preview") {
+        Click(*form_, "cmdPreview");
+        QCOMPARE(Caption(*form_, "Label10"), " 3/ 3");
+    } else {
+        dialogs_->saveAnswers.append(folder_.filePath("out.ild"));
+        Click(*form_, "cmdSave");
+        QCOMPARE(Caption(*form_, "Label10"), "Saved out.ild");
+    }
+    IldaBytes cut;
+    cut.Header(0, 1, 0, 3).Point3D(1, 2, 3);
+    Open(loads ? WriteInput("two.ild", TwoFrames()) : WriteInput("cut.ild", cut));
+    QCOMPARE(dialogs_->messages.size(), loads ? 0 : 1);
+    QCOMPARE(Caption(*form_, "Label10"), "");
+    QVERIFY(orbivane::testing::Find<QLabel>(*form_, "Label10")->toolTip().isEmpty());
+}
+
+void Form1CommandsTest::aSaveCanBeStopped_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("stopAt");  // the progress in whose next event pump it stops
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("last frame, Stop") << 0 << "3" << false;
+    QTest::newRow("last frame, Escape") << 0 << "150" << true;
+    QTest::newRow("sequence, Stop") << 1 << " 1/ 3" << false;
+    QTest::newRow("sequence, Escape") << 1 << " 2/ 3" << true;
+}
+
+// Saved over a file that was there: that file stays as it was, and no temporary is left.
+void Form1CommandsTest::aSaveCanBeStopped()
+{
+    QFETCH(int, source);
+    QFETCH(QString, stopAt);
+    QFETCH(bool, byEscape);
+    const QTemporaryDir scratch;
+    Open(orbivane::testing::WriteInput(scratch, "three.ild", ThreeFramesToTurn()));
+    Click(*form_, QString("Option2_%1").arg(source));
+    const QString target =
+        orbivane::testing::WriteInput(scratch, "out.ild", IldaBytes().Text("old bytes"));
+    dialogs_->saveAnswers.append(target);
+    bool stopped = false;
+    QTimer inPump;
+    connect(&inPump, &QTimer::timeout, this, [&] {
+        if (stopped || Caption(*form_, "Label10") != stopAt)
+            return;
+        stopped = true;
+        QVERIFY(HeldForSave());
+        if (byEscape)
+            QTest::keyClick(form_.get(), Qt::Key_Escape);
+        else
+            Click(*form_, "cmdPreview");
+    });
+    inPump.start(0);
+    Click(*form_, "cmdSave");
+    inPump.stop();
+    QVERIFY(stopped);
+    QCOMPARE(Caption(*form_, "Label10"), "Save stopped");
+    QVERIFY(
+        orbivane::testing::ReadAll(target.toStdString()) == IldaBytes().Text("old bytes").Data());
+    QCOMPARE(FolderEntries(scratch), (QStringList {"out.ild", "three.ild"}));
+    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(CommandsIdle());
+    QCOMPARE(form_->state().previewPhase, orbivane::PreviewPhase::Idle);
+}
+
+void Form1CommandsTest::closingDuringASaveAsks_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("go on saving") << false;
+    QTest::newRow("stop and close") << true;
+}
+
+void Form1CommandsTest::closingDuringASaveAsks()
+{
+    QFETCH(bool, stop);
+    int programEnds = 0;
+    form_->setProgramEnd([&] { ++programEnds; });
+    const QTemporaryDir scratch;
+    Open(orbivane::testing::WriteInput(scratch, "three.ild", ThreeFramesToTurn()));
+    const QString target =
+        orbivane::testing::WriteInput(scratch, "out.ild", IldaBytes().Text("old bytes"));
+    dialogs_->saveAnswers.append(target);
+    dialogs_->askAnswers.append(stop);
+    bool closed = false;
+    QTimer inPump;
+    connect(&inPump, &QTimer::timeout, this, [&] {
+        if (!closed && Caption(*form_, "Label10") == "5") {
+            closed = true;
+            form_->close();
+        }
+    });
+    inPump.start(0);
+    Click(*form_, "cmdSave");
+    inPump.stop();
+    QVERIFY(closed);
+    QCOMPARE(dialogs_->questions.size(), 1);
+    QVERIFY(dialogs_->questions.first().contains("save"));
+    QCOMPARE(programEnds, stop ? 1 : 0);
+    QCOMPARE(form_->isVisible(), !stop);
+    QCOMPARE(FolderEntries(scratch), (QStringList {"out.ild", "three.ild"}));
+    const auto bytes = orbivane::testing::ReadAll(target.toStdString());
+    QCOMPARE(bytes == IldaBytes().Text("old bytes").Data(), stop);
+    QCOMPARE(Caption(*form_, "Label10"), stop ? "Save stopped" : "Saved out.ild");
+    // No question when nothing is saved.
+    if (!stop) {
+        form_->close();
+        QCOMPARE(dialogs_->questions.size(), 1);
+        QCOMPARE(programEnds, 1);
+    }
 }
 
 QTEST_MAIN(Form1CommandsTest)

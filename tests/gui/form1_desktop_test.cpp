@@ -5,11 +5,15 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +21,7 @@
 
 #include "app/form1.h"
 #include "app/preview_area.h"
+#include "app/typed_number.h"
 #include "fake_dialogs.h"
 #include "form_controls.h"
 #include "form_inputs.h"
@@ -72,19 +77,28 @@ private slots:
     void longPathIsElidedInTheMiddle();
     void heldStepperRepeatsUpToItsLimit_data();
     void heldStepperRepeatsUpToItsLimit();
+    void heldStepperSpeedsUp_data();
+    void heldStepperSpeedsUp();
     void saveDialogSuggestsANameBesideTheInput_data();
     void saveDialogSuggestsANameBesideTheInput();
+    void saveDialogStartsInTheFolderOfTheLastSave();
     void returnClicksTheFocusedButton_data();
     void returnClicksTheFocusedButton();
     void shortcutsActOnlyWhileTheirCommandCan_data();
     void shortcutsActOnlyWhileTheirCommandCan();
     void escapeStopsARunningPreview();
+    void focusIsOnPreviewWhenItEnds_data();
+    void focusIsOnPreviewWhenItEnds();
+    void secondClickOfADoubleClickDoesNotStop_data();
+    void secondClickOfADoubleClickDoesNotStop();
 
 private:
     QString WriteInput(const QString& name, const IldaBytes& bytes);
     void Open(const QString& path);
     bool Drop(const QMimeData& data, Qt::DropActions actions = Qt::CopyAction);
     QString ShownPath() const;
+    void Type(const QString& box, int value);
+    QString RunPreviewWithClickAt(const QString& progress, int doubleClickInterval);
 
     QTemporaryDir folder_;
     std::unique_ptr<FakeDialogs> dialogs_;
@@ -138,6 +152,16 @@ bool Form1DesktopTest::Drop(const QMimeData& data, Qt::DropActions actions)
 QString Form1DesktopTest::ShownPath() const
 {
     return QString::fromStdString(form_->state().settings.InputPath);
+}
+
+// Typed over the box's whole text and applied with Return.
+void Form1DesktopTest::Type(const QString& box, int value)
+{
+    auto* edit = Find<QLineEdit>(*form_, box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(value));
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 void Form1DesktopTest::fileNamedAtStartOpensAsIfChosen_data()
@@ -358,47 +382,158 @@ void Form1DesktopTest::heldStepperRepeatsUpToItsLimit()
     QCOMPARE(Caption(*form_, label), QString::number(limit));
 }
 
+// Held with a short delay, interval and wait before the speed-up: each click is one step
+// until the stepper has repeated for the wait, and ten steps from then on.
+void Form1DesktopTest::heldStepperSpeedsUp_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("step");  // one step, with its sign
+    QTest::newRow("frames +") << "Command1_0" << 10 << 10;
+    QTest::newRow("frames __") << "Command1_1" << 1000 << -10;
+    QTest::newRow("revolutions +") << "Command4_0" << 1 << 1;
+    QTest::newRow("frame rate __") << "cmdFrameRate_1" << 240 << -1;
+}
+
+void Form1DesktopTest::heldStepperSpeedsUp()
+{
+    QFETCH(QString, button);
+    QFETCH(int, start);
+    QFETCH(int, step);
+    const bool frames = button.startsWith("Command1");
+    const bool revolutions = button.startsWith("Command4");
+    orbivane::TypedNumber& number =
+        frames ? form_->frames() : (revolutions ? form_->revolutions() : form_->frameRate());
+    QCOMPARE(number.speedUpAfter(), std::chrono::milliseconds(1000));
+    constexpr int kDelay = 10;
+    constexpr int kWait = 300;
+    number.setSpeedUpAfter(std::chrono::milliseconds(kWait));
+    auto* stepper = Find<QPushButton>(*form_, button);
+    stepper->setAutoRepeatDelay(kDelay);
+    stepper->setAutoRepeatInterval(10);
+    orbivane::Settings& settings = form_->state().settings;
+    const auto value = [&] {
+        return frames ? int {settings.FrameCount}
+                      : (revolutions ? int {settings.Revolutions} : int {settings.FrameRate});
+    };
+    if (frames)
+        settings.FrameCount = static_cast<int16_t>(start);
+    else if (revolutions)
+        settings.Revolutions = static_cast<uint8_t>(start);
+    else
+        settings.FrameRate = static_cast<int16_t>(start);
+    struct StepperClick {
+        int moved;
+        qint64 at;
+        bool down;  // a repeat; the click of the release is not
+    };
+    QList<StepperClick> clicks;
+    int before = start;
+    QElapsedTimer held;
+    connect(stepper, &QPushButton::clicked, this, [&] {
+        clicks.append({value() - before, held.elapsed(), stepper->isDown()});
+        before = value();
+    });
+    held.start();
+    QTest::mousePress(stepper, Qt::LeftButton);
+    QTRY_VERIFY(!clicks.isEmpty() && clicks.last().moved == 10 * step);
+    QTest::mouseRelease(stepper, Qt::LeftButton);
+    QVERIFY(clicks.size() > 2);
+    QCOMPARE(clicks.first().moved, step);
+    QVERIFY(!clicks.last().down && clicks.last().moved == step);
+    clicks.removeLast();
+    bool fast = false;
+    for (const StepperClick& click : clicks) {
+        QVERIFY(click.down);
+        // A click that goes ten steps comes only after the wait, and after it no slow one.
+        if (click.moved == 10 * step)
+            QVERIFY(click.at >= kDelay + kWait);
+        else
+            QVERIFY(!fast && click.moved == step);
+        fast = fast || click.moved == 10 * step;
+    }
+}
+
 void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput_data()
 {
     QTest::addColumn<int>("direction");
     QTest::addColumn<int>("source");
-    QTest::addColumn<int>("fewerFrames");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("revolutions");
+    QTest::addColumn<bool>("full");
     QTest::addColumn<QString>("suggested");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("defaults") << 0 << 0 << 0 << "cube-right-200.ild"
-                              << "cube-right-200.ild"
-                              << "cube-right-200.ild";
-    QTest::newRow("left, 30 frames, typed without suffix") << 1 << 0 << 17 << "cube-left-30.ild"
-                                                           << "mine"
-                                                           << "mine.ild";
-    QTest::newRow("down, sequence, other suffix kept") << 2 << 1 << 0 << "cube-down-sequence.ild"
-                                                       << "mine.bin"
-                                                       << "mine.bin";
-    QTest::newRow("up") << 3 << 0 << 0 << "cube-up-200.ild"
-                        << "cube-up-200.ild"
-                        << "cube-up-200.ild";
+    const auto row = [](const char* name, int direction, int source, int frames, int revolutions,
+                         bool full, const char* suggested, const char* typed = nullptr,
+                         const char* written = nullptr) {
+        QTest::newRow(name) << direction << source << frames << revolutions << full << suggested
+                            << (typed ? typed : suggested) << (written ? written : suggested);
+    };
+    row("defaults", 0, 0, 200, 1, false, "cube-right-200.ild");
+    row("left, 30 frames, typed without suffix", 1, 0, 30, 1, false, "cube-left-30.ild", "mine",
+        "mine.ild");
+    row("down, sequence, other suffix kept", 2, 1, 200, 1, false, "cube-down-sequence.ild",
+        "mine.bin", "mine.bin");
+    row("up", 3, 0, 200, 1, false, "cube-up-200.ild");
+    row("every part", 0, 0, 480, 3, true, "cube-right-480-3rev-full.ild");
+    row("sequence, revolutions", 3, 1, 200, 2, false, "cube-up-sequence-2rev.ild");
+    row("sequence, frames have no part", 0, 1, 480, 1, false, "cube-right-sequence.ild");
+    row("full resolution alone", 1, 0, 10, 1, true, "cube-left-10-full.ild");
+    row("most revolutions", 2, 0, 1000, 255, false, "cube-down-1000-255rev.ild");
 }
 
+// A name for every setting that makes the bytes differ, so that two different animations
+// are never offered the same name.
 void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput()
 {
     QFETCH(int, direction);
     QFETCH(int, source);
-    QFETCH(int, fewerFrames);
+    QFETCH(int, frames);
+    QFETCH(int, revolutions);
+    QFETCH(bool, full);
     QFETCH(QString, suggested);
     QFETCH(QString, typed);
     QFETCH(QString, written);
     QVERIFY(QDir().mkpath(folder_.filePath("in")));
     Open(WriteInput("in/cube.ild", TwoFrames()));
     Click(*form_, QString("Option1_%1").arg(direction));
+    Type("Label4", frames);
     Click(*form_, QString("Option2_%1").arg(source));
-    Click(*form_, "Command1_1", fewerFrames);
+    Type("Label13", revolutions);
+    Click(*form_, "chkFullResolution", full ? 1 : 0);
     dialogs_->saveAnswers.append(folder_.filePath(typed));
     Click(*form_, "cmdSave");
     QCOMPARE(dialogs_->saveStartPaths, QStringList {folder_.filePath("in/" + suggested)});
     QVERIFY(dialogs_->messages.isEmpty());
     QVERIFY(QFile::exists(folder_.filePath(written)));
     QVERIFY(typed == written || !QFile::exists(folder_.filePath(typed)));
+}
+
+// The input's folder until a file is saved, then that file's folder, for this run alone;
+// a cancelled or a stopped save moves it nowhere.
+void Form1DesktopTest::saveDialogStartsInTheFolderOfTheLastSave()
+{
+    QVERIFY(QDir().mkpath(folder_.filePath("in")));
+    QVERIFY(QDir().mkpath(folder_.filePath("out")));
+    Open(WriteInput("in/cube.ild", TwoFrames()));
+    Click(*form_, "cmdSave");  // cancelled
+    dialogs_->saveAnswers.append(folder_.filePath("out/first.ild"));
+    Click(*form_, "cmdSave");
+    Click(*form_, "Option1_1");
+    Click(*form_, "cmdSave");
+    QCOMPARE(dialogs_->saveStartPaths,
+        (QStringList {folder_.filePath("in/cube-right-200.ild"),
+            folder_.filePath("in/cube-right-200.ild"), folder_.filePath("out/cube-left-200.ild")}));
+    Open(WriteInput("in/other.ild", TwoFrames()));
+    Click(*form_, "cmdSave");
+    QCOMPARE(dialogs_->saveStartPaths.last(), folder_.filePath("out/other-left-200.ild"));
+
+    Form1 another(*dialogs_);
+    another.openAtStart(folder_.filePath("in/cube.ild"));
+    QCoreApplication::processEvents();
+    Click(another, "cmdSave");
+    QCOMPARE(dialogs_->saveStartPaths.last(), folder_.filePath("in/cube-right-200.ild"));
 }
 
 void Form1DesktopTest::returnClicksTheFocusedButton_data()
@@ -504,6 +639,87 @@ void Form1DesktopTest::escapeStopsARunningPreview()
     QCOMPARE(Caption(*form_, "Label10"), " 4/ 10");
     QCOMPARE(Caption(*form_, "cmdPreview"), "Preview");
     QVERIFY(IsEnabled(*form_, "cmdOpen"));
+}
+
+void Form1DesktopTest::focusIsOnPreviewWhenItEnds_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("stopped by a click") << "click";
+    QTest::newRow("stopped by Escape") << "escape";
+    QTest::newRow("run to its end") << "";
+}
+
+// So that Return starts the preview again; the focus was on another control before.
+void Form1DesktopTest::focusIsOnPreviewWhenItEnds()
+{
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    Open(WriteInput("two.ild", TwoFrames()));
+    Type("Label4", 10);
+    QFETCH(QString, stop);
+    bool stopped = false;
+    QTimer inPump;
+    connect(&inPump, &QTimer::timeout, this, [&] {
+        if (stopped || stop.isEmpty() || Caption(*form_, "Label10") != " 3/ 10")
+            return;
+        stopped = true;
+        if (stop == "click")
+            Click(*form_, "cmdPreview");
+        else
+            QTest::keyClick(form_.get(), Qt::Key_Escape);
+    });
+    inPump.start(0);
+    auto* preview = Find<QPushButton>(*form_, "cmdPreview");
+    Find(*form_, "Option1_1")->setFocus();
+    QTest::keyClick(Find(*form_, "Option1_1"), Qt::Key_Tab);  // ... and through to Preview
+    while (QApplication::focusWidget() != preview)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(preview, Qt::Key_Return);
+    inPump.stop();
+    QCOMPARE(stopped, !stop.isEmpty());
+    QCOMPARE(Caption(*form_, "Label10"), stop.isEmpty() ? " 10/ 10" : " 4/ 10");
+    QCOMPARE(QApplication::focusWidget(), preview);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Caption(*form_, "Label10"), " 10/ 10");
+    QCOMPARE(QApplication::focusWidget(), preview);
+}
+
+// Clicks Preview, and clicks it again in the preview's event pump that follows the progress
+// text; returns the progress the preview ended with.
+QString Form1DesktopTest::RunPreviewWithClickAt(const QString& progress, int doubleClickInterval)
+{
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClickInterval);
+    bool clicked = false;
+    QTimer inPump;
+    connect(&inPump, &QTimer::timeout, this, [&] {
+        if (!clicked && Caption(*form_, "Label10") == progress) {
+            clicked = true;
+            Click(*form_, "cmdPreview");
+        }
+    });
+    inPump.start(0);
+    Click(*form_, "cmdPreview");
+    inPump.stop();
+    return clicked ? Caption(*form_, "Label10") : QString("no second click");
+}
+
+void Form1DesktopTest::secondClickOfADoubleClickDoesNotStop_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("progressAfter");
+    QTest::newRow("within the double-click time") << 60000 << " 10/ 10";
+    QTest::newRow("after it") << 0 << " 4/ 10";
+}
+
+void Form1DesktopTest::secondClickOfADoubleClickDoesNotStop()
+{
+    QFETCH(int, interval);
+    QFETCH(QString, progressAfter);
+    Open(WriteInput("two.ild", TwoFrames()));
+    Type("Label4", 10);
+    QCOMPARE(RunPreviewWithClickAt(" 3/ 10", interval), progressAfter);
+    QCOMPARE(Caption(*form_, "cmdPreview"), "Preview");
+    // A click that comes later than the double-click time after the start stops as ever.
+    QCOMPARE(RunPreviewWithClickAt(" 3/ 10", 0), " 4/ 10");
 }
 
 QTEST_MAIN(Form1DesktopTest)

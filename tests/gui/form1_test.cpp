@@ -1,9 +1,10 @@
-// The window at start, its steppers and option buttons, and its close.
+// The window at start, its number boxes and steppers, its option buttons, and its close.
 
 #include <memory>
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -38,9 +39,13 @@ private slots:
     void laterControlsLieInFreeSpace_data();
     void laterControlsLieInFreeSpace();
     void theAreaGrowsSquareAndTheControlsStayBesideIt();
-    void tabsThroughControlsInOrder();
+    void frameCountCaptionStandsBeforeTheCounter();
+    void tabsThroughControlsInReadingOrder();
     void steppersStopAtTheirLimits_data();
     void steppersStopAtTheirLimits();
+    void typedValuesAreBroughtIntoRange_data();
+    void typedValuesAreBroughtIntoRange();
+    void framesAreDisabledForTheSequence();
     void directionFollowsMouseDown_data();
     void directionFollowsMouseDown();
     void sourceFollowsClicks();
@@ -82,6 +87,7 @@ void Form1Test::startsWithCaptions_data()
     };
     row("Label1", "File not selected", true, true);
     row("Label2", "Input:", true, false);
+    row("lblFramesInFile", "Frames in file:", true, false);
     row("cmdOpen", "...", true, false);
     row("Label3", "Frames:", true, false);
     row("Label4", "200", true, true);
@@ -167,8 +173,14 @@ void Form1Test::placesControls_data()
                                 << "" << QRect(8, 8, 265, 265);
     QTest::newRow("cmdOpen") << "cmdOpen"
                              << "" << QRect(528, 32, 33, 33);
+    QTest::newRow("Label4") << "Label4"
+                            << "" << QRect(320, 184, 49, 17);
+    QTest::newRow("Label13") << "Label13"
+                             << "" << QRect(440, 184, 49, 17);
     QTest::newRow("Label10") << "Label10"
-                             << "" << QRect(320, 256, 73, 17);
+                             << "" << QRect(320, 256, 113, 17);
+    QTest::newRow("lblFramesInFile") << "lblFramesInFile"
+                                     << "" << QRect(332, 8, 81, 17);
     QTest::newRow("Option1_3") << "Option1_3"
                                << "" << QRect(440, 95, 57, 17);
     QTest::newRow("Option2_1 in Frame1") << "Option2_1"
@@ -239,12 +251,27 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
         QCOMPARE(control->pos(), place);
 }
 
-void Form1Test::tabsThroughControlsInOrder()
+// In the top row, between "Input:" and the counter it names, whole and clear of both.
+void Form1Test::frameCountCaptionStandsBeforeTheCounter()
 {
-    const QStringList expected {"cmdOpen", "Command1_0", "Command1_1", "cmdPreview", "cmdSave",
-        "Option1_0", "Option1_1", "Command4_0", "Command4_1", "Option2_0", "Option2_1", "Option1_2",
-        "Option1_3", "chkFullResolution", "chkColours", "chkLoop", "cmdFrameRate_0",
-        "cmdFrameRate_1"};
+    const auto* caption = Find<QLabel>(*form_, "lblFramesInFile");
+    const QRect input = Find(*form_, "Label2")->geometry();
+    const QRect counter = Find(*form_, "Label9")->geometry();
+    QCOMPARE(caption->y(), counter.y());
+    QVERIFY(caption->geometry().left() > input.right());
+    QVERIFY(caption->geometry().right() < counter.left());
+    QVERIFY(caption->width() >= caption->sizeHint().width());
+    QCOMPARE(caption->font(), Find<QLabel>(*form_, "Label2")->font());
+}
+
+// Top to bottom, left to right: the source buttons before the direction cross beside them,
+// each number box before its steppers.
+void Form1Test::tabsThroughControlsInReadingOrder()
+{
+    const QStringList expected {"cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
+        "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
+        "Command4_1", "cmdPreview", "cmdSave", "chkFullResolution", "chkColours", "chkLoop",
+        "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;
@@ -313,6 +340,73 @@ void Form1Test::steppersStopAtTheirLimits()
     Click(*form_, button);
     QCOMPARE(value(), after);
     QCOMPARE(Caption(*form_, label), QString::number(after));
+}
+
+void Form1Test::typedValuesAreBroughtIntoRange_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Qt::Key>("applyKey");  // Return, or Tab to leave the box
+    QTest::addColumn<int>("value");
+    const auto row = [](const char* name, const char* box, const char* typed, Qt::Key key,
+                         int value) { QTest::newRow(name) << box << typed << key << value; };
+    row("frames in range", "Label4", "480", Qt::Key_Return, 480);
+    row("frames in range, left by Tab", "Label4", "480", Qt::Key_Tab, 480);
+    row("frames to the nearest ten, down", "Label4", "484", Qt::Key_Return, 480);
+    row("frames to the nearest ten, up", "Label4", "485", Qt::Key_Tab, 490);
+    row("frames below the fewest", "Label4", "4", Qt::Key_Return, 10);
+    row("frames zero", "Label4", "0", Qt::Key_Return, 10);
+    row("frames above the most", "Label4", "5000", Qt::Key_Return, 1000);
+    row("frames, many digits", "Label4", "99999999999999", Qt::Key_Return, 1000);
+    row("frames, non-digits dropped", "Label4", "4a8-0.", Qt::Key_Return, 480);
+    row("frames, a sign dropped", "Label4", "-30", Qt::Key_Return, 30);
+    row("frames, nothing typed keeps the value", "Label4", "", Qt::Key_Tab, 200);
+    row("frames, letters alone keep the value", "Label4", "abc", Qt::Key_Return, 200);
+    row("revolutions in range", "Label13", "37", Qt::Key_Return, 37);
+    row("revolutions, left by Tab", "Label13", "3", Qt::Key_Tab, 3);
+    row("revolutions zero", "Label13", "0", Qt::Key_Return, 1);
+    row("revolutions above the most", "Label13", "300", Qt::Key_Return, 255);
+    row("revolutions, non-digits dropped", "Label13", "x1y2", Qt::Key_Return, 12);
+    row("frame rate in range", "lblFrameRateValue", "60", Qt::Key_Return, 60);
+    row("frame rate zero", "lblFrameRateValue", "0", Qt::Key_Tab, 1);
+    row("frame rate above the fastest", "lblFrameRateValue", "1000", Qt::Key_Return, 240);
+}
+
+// Typed over the whole box, as after a Tab into it; the box then shows the value applied.
+void Form1Test::typedValuesAreBroughtIntoRange()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Qt::Key, applyKey);
+    QFETCH(int, value);
+    auto* edit = Find<QLineEdit>(*form_, box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, applyKey);
+    const orbivane::Settings& settings = form_->state().settings;
+    const int applied = box == "Label4" ? int {settings.FrameCount}
+        : box == "Label13"              ? int {settings.Revolutions}
+                                        : int {settings.FrameRate};
+    QCOMPARE(applied, value);
+    QCOMPARE(edit->text(), QString::number(value));
+    QCOMPARE(edit->hasFocus(), applyKey == Qt::Key_Return);
+}
+
+// A sequence animation has as many frames as the input, so the frame count has no say.
+void Form1Test::framesAreDisabledForTheSequence()
+{
+    const QStringList frames {"Label3", "Label4", "Command1_0", "Command1_1"};
+    const QStringList others {"Label12", "Label13", "Command4_0", "Command4_1", "Option1_0",
+        "Option2_0", "chkFullResolution"};
+    for (const bool sequence : {true, false}) {
+        Click(*form_, sequence ? "Option2_1" : "Option2_0");
+        for (const QString& name : frames)
+            QVERIFY2(IsEnabled(*form_, name) != sequence, qPrintable(name));
+        for (const QString& name : others)
+            QVERIFY2(IsEnabled(*form_, name), qPrintable(name));
+    }
 }
 
 void Form1Test::directionFollowsMouseDown_data()

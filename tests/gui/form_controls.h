@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace orbivane::testing {
@@ -23,6 +24,8 @@ inline QString Caption(const QWidget& form, const QString& name)
     const QWidget* control = Find(form, name);
     if (const auto* label = qobject_cast<const QLabel*>(control))
         return label->text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->text();
     if (const auto* frame = qobject_cast<const QGroupBox*>(control))

@@ -46,8 +46,7 @@ public:
     // Runs action inside every event pump from now on.
     void OnEveryPump(std::function<void()> action) { everyPump_ = std::move(action); }
 
-    // A click the way the desktop delivers it: a disabled control, or any control of a
-    // disabled window, takes none.
+    // A click the way the desktop delivers it: a disabled control takes none.
     void Click(Control control, const std::function<void()>& handler)
     {
         if (Takes(control))
@@ -56,7 +55,7 @@ public:
             refusedClicks.push_back(control);
     }
 
-    bool Takes(Control control) const { return IsEnabled(Control::Form1) && IsEnabled(control); }
+    bool Takes(Control control) const { return IsEnabled(control); }
 
     bool IsEnabled(Control control) const
     {
