@@ -20,7 +20,8 @@ public:
     explicit AnsweringDialogs(QString inputPath) : inputPath_(std::move(inputPath)) { }
 
     std::optional<QString> openFileName(QWidget*, const QString&) override { return inputPath_; }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override
+    std::optional<orbivane::SaveAnswer> saveFileName(
+        QWidget*, const QString&, const QString&) override
     {
         return std::nullopt;
     }

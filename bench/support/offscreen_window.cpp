@@ -17,9 +17,9 @@ namespace {
 class AnsweringDialogs : public Dialogs {
 public:
     std::optional<QString> openFileName(QWidget*, const QString&) override { return openPath; }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&) override
+    std::optional<SaveAnswer> saveFileName(QWidget*, const QString& filter, const QString&) override
     {
-        return savePath;
+        return SaveAnswer {savePath, filter.section(";;", 0, 0)};
     }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
     bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&) override

@@ -26,7 +26,10 @@ public:
     void ShowView(const ProjectedView&) override { }
     void ShowMessage(const std::string&, const std::string&) override { }
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
-    std::optional<std::string> AskSaveFileName(const FileFilter&) override { return savePath_; }
+    std::optional<std::string> AskSaveFileName(std::span<const FileFilter>) override
+    {
+        return savePath_;
+    }
     // Nothing is previewed here, so nothing waits.
     Clock::time_point Now() override { return Clock::now(); }
     void WaitUntil(Clock::time_point) override { }

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/save_name.h"
+
 namespace orbivane {
 
 std::optional<QString> DesktopDialogs::openFileName(QWidget* parent, const QString& filter)
@@ -14,7 +16,7 @@ std::optional<QString> DesktopDialogs::openFileName(QWidget* parent, const QStri
     return askFileName(dialog);
 }
 
-std::optional<QString> DesktopDialogs::saveFileName(
+std::optional<SaveAnswer> DesktopDialogs::saveFileName(
     QWidget* parent, const QString& filter, const QString& startPath)
 {
     const QFileInfo start(startPath);
@@ -22,10 +24,21 @@ std::optional<QString> DesktopDialogs::saveFileName(
         parent, QString(), startPath.isEmpty() ? QString() : start.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("ild"));
+    dialog.setDefaultSuffix(SuffixOfFilter(dialog.selectedNameFilter()));
     if (!startPath.isEmpty())
         dialog.selectFile(start.fileName());
-    return askFileName(dialog);
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+            dialog.setDefaultSuffix(SuffixOfFilter(chosen));
+            const QStringList typed = dialog.selectedFiles();
+            if (!typed.isEmpty())
+                dialog.selectFile(NameFollowingFilter(
+                    QFileInfo(typed.constFirst()).fileName(), chosen, dialog.nameFilters()));
+        });
+    const auto path = askFileName(dialog);
+    if (!path)
+        return std::nullopt;
+    return SaveAnswer {*path, dialog.selectedNameFilter()};
 }
 
 std::optional<QString> DesktopDialogs::askFileName(QFileDialog& dialog)

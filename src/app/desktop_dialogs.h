@@ -11,7 +11,7 @@ namespace orbivane {
 class DesktopDialogs : public Dialogs {
 public:
     std::optional<QString> openFileName(QWidget* parent, const QString& filter) override;
-    std::optional<QString> saveFileName(
+    std::optional<SaveAnswer> saveFileName(
         QWidget* parent, const QString& filter, const QString& startPath) override;
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override;
     bool ask(QWidget* parent, const QString& question, const QString& title, const QString& yes,

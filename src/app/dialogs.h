@@ -8,6 +8,12 @@ class QWidget;
 
 namespace orbivane {
 
+// What the save dialog answers: the chosen path and the filter selected when it was chosen.
+struct SaveAnswer {
+    QString path;
+    QString filter;
+};
+
 // The modal questions the window asks: the two file dialogs and the message box. Tests
 // answer them with a fake so that no real dialog opens.
 class Dialogs {
@@ -16,10 +22,11 @@ public:
 
     // The chosen path, or nothing when the user cancelled. filter is a Qt filter string,
     // several filters apart by ";;". The save dialog starts at startPath, a folder and a
-    // suggested name in it (empty for no suggestion), and adds ".ild" to a typed name that
-    // has no suffix.
+    // suggested name in it (empty for no suggestion), with the first filter selected; the
+    // name follows the filter the user selects, and a typed name that has no suffix gets the
+    // selected filter's.
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& filter) = 0;
-    virtual std::optional<QString> saveFileName(
+    virtual std::optional<SaveAnswer> saveFileName(
         QWidget* parent, const QString& filter, const QString& startPath) = 0;
 
     // A message with an OK button alone and no icon; returns when the user has closed it.

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStringList>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -607,13 +608,16 @@ std::optional<std::string> Form1::AskOpenFileName(const FileFilter& filter)
     return ToPath(dialogs_.openFileName(this, FilterText(filter) + ";;" + kAllFilesFilter));
 }
 
-std::optional<std::string> Form1::AskSaveFileName(const FileFilter& filter)
+std::optional<std::string> Form1::AskSaveFileName(std::span<const FileFilter> filters)
 {
-    const auto path = dialogs_.saveFileName(
-        this, FilterText(filter), SuggestedSavePath(state_->settings, lastSaveFolder_));
-    if (!path)
+    QStringList texts;
+    for (const FileFilter& filter : filters)
+        texts.append(FilterText(filter));
+    const auto answer = dialogs_.saveFileName(this, texts.join(QStringLiteral(";;")),
+        SuggestedSavePath(state_->settings, lastSaveFolder_));
+    if (!answer)
         return std::nullopt;
-    savePath_ = WithIldaSuffix(*path);
+    savePath_ = WithSuffixOf(answer->path, answer->filter);
     return savePath_.toStdString();
 }
 

@@ -68,7 +68,7 @@ public:
     void ShowView(const ProjectedView& view) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
-    std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
+    std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override;
     Clock::time_point Now() override;
     void WaitUntil(Clock::time_point when) override;
 

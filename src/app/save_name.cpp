@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace orbivane {
@@ -65,11 +66,32 @@ QString SuggestedSavePath(const Settings& settings, const QString& folder)
     return QDir(start).filePath(SuggestedSaveName(settings));
 }
 
-QString WithIldaSuffix(const QString& path)
+QString SuffixOfFilter(const QString& filter)
 {
-    if (path.isEmpty() || QFileInfo(path).fileName().contains(u'.'))
+    static const QRegularExpression kOneSuffix(QStringLiteral(R"(\(\*\.([^ ().*]+)\)$)"));
+    return kOneSuffix.match(filter).captured(1);
+}
+
+QString WithSuffixOf(const QString& path, const QString& filter)
+{
+    const QString suffix = SuffixOfFilter(filter);
+    if (path.isEmpty() || suffix.isEmpty() || QFileInfo(path).fileName().contains(u'.'))
         return path;
-    return path + QStringLiteral(".ild");
+    return path + u'.' + suffix;
+}
+
+QString NameFollowingFilter(const QString& name, const QString& chosen, const QStringList& filters)
+{
+    const QString suffix = SuffixOfFilter(chosen);
+    const QFileInfo info(name);
+    for (const QString& filter : filters) {
+        const QString known = SuffixOfFilter(filter);
+        if (!suffix.isEmpty() && !known.isEmpty() &&
+            info.suffix().compare(known, Qt::CaseInsensitive) == 0 &&
+            !info.completeBaseName().isEmpty())
+            return info.completeBaseName() + u'.' + suffix;
+    }
+    return name;
 }
 
 }  // namespace orbivane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "tool/settings.h"
 
@@ -17,8 +18,17 @@ QString SuggestedSaveName(const Settings& settings);
 // there is no input.
 QString SuggestedSavePath(const Settings& settings, const QString& folder = QString());
 
-// The path with ".ild" added when its file name has no suffix at all, as the save dialog
-// itself does with a typed name.
-QString WithIldaSuffix(const QString& path);
+// The suffix that a dialog filter such as "Animated GIF (*.gif)" stands for, "gif"; empty
+// for a filter of no one suffix.
+QString SuffixOfFilter(const QString& filter);
+
+// The path with the suffix of filter added when its file name has no suffix at all, as the
+// save dialog itself does with a typed name.
+QString WithSuffixOf(const QString& path, const QString& filter);
+
+// The file name made to follow a newly chosen filter: a name ending in the suffix of one of
+// filters gets the chosen filter's instead, so that the suggestion "cube-right-200.ild"
+// becomes "cube-right-200.gif"; any other name stays as typed.
+QString NameFollowingFilter(const QString& name, const QString& chosen, const QStringList& filters);
 
 }  // namespace orbivane

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "export/frame_sink.h"
+#include "export/gif_sink.h"
 #include "ilda/writer.h"
 #include "rotation/angle_step.h"
 #include "rotation/full_view.h"
@@ -22,21 +24,49 @@ std::unique_ptr<FullView> FullViewFor(const Settings& settings)
     return settings.FullResolution ? std::make_unique<FullView>() : nullptr;
 }
 
-// Shows the frame in the store turned by angle degrees and writes it as one section: at full
-// resolution the turn that is shown is the one written, and the 8-bit projection has no part
-// in it.
-void DrawAndWriteFrame(ToolState& state, OutputFile& output, FullView* room, float angle,
-    uint8_t direction, int32_t frameIndex, int32_t frameTotal)
+// Shows the frame in the store turned by angle degrees, at full resolution when there is room
+// for it, and returns the view shown.
+ProjectedView DrawFrame(ToolState& state, FullView* room, float angle, uint8_t direction)
 {
-    FrameStore& store = state.store;
-    const int16_t pointCount = store.PointCount;
-    if (room == nullptr) {
-        DrawView(store, state.window, angle, direction);
-        WriteFrameSection(output, store, pointCount, frameIndex, frameTotal);
-        return;
+    if (room == nullptr)
+        return DrawView(state.store, state.window, angle, direction);
+    return DrawFullView(state.store, state.window, *room, angle, direction);
+}
+
+// ILDA sections: one per frame and the end section. At full resolution the turn that is shown
+// is the one written, and the 8-bit projection has no part in it.
+class IldaSink : public FrameSink {
+public:
+    explicit IldaSink(OutputFile& output) : output_(output) { }
+
+    void Palette(const orbivane::Palette& palette) override
+    {
+        WritePaletteSection(output_, palette);
     }
-    DrawFullView(store, state.window, *room, angle, direction);
-    WriteFullFrameSection(output, store, room->turned, pointCount, frameIndex, frameTotal);
+
+    void Frame(const TurnedView& frame) override
+    {
+        const int16_t pointCount = frame.store.PointCount;
+        if (frame.full == nullptr)
+            WriteFrameSection(output_, frame.store, pointCount, frame.index, frame.total);
+        else
+            WriteFullFrameSection(
+                output_, frame.store, frame.full->turned, pointCount, frame.index, frame.total);
+    }
+
+    void End() override { WriteEndSection(output_); }
+
+private:
+    OutputFile& output_;
+};
+
+// An animated GIF for a GIF path, else ILDA sections.
+std::unique_ptr<FrameSink> SinkFor(
+    const std::string& path, OutputFile& output, const Settings& settings)
+{
+    if (IsGifPath(path))
+        return std::make_unique<GifSink>(output, settings);
+    return std::make_unique<IldaSink>(output);
 }
 
 // False when stopped before the output was complete.
@@ -45,9 +75,10 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
     const int32_t total = state.settings.FrameCount;
     const std::unique_ptr<FullView> room = FullViewFor(state.settings);
+    const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
-        WritePaletteSection(output, state.store.FramePalette);
+        sink->Palette(state.store.FramePalette);
     float angle = 0.0f;
     for (int32_t k = 1; k <= total; ++k) {
         state.window.PumpEvents();
@@ -56,9 +87,10 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
         state.window.ShowProgress(std::to_string(k));
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
-        DrawAndWriteFrame(state, output, room.get(), angle, direction, k, total);
+        const ProjectedView view = DrawFrame(state, room.get(), angle, direction);
+        sink->Frame({state.store, view, room.get(), k, total});
     }
-    WriteEndSection(output);
+    sink->End();
     state.files.CloseOutput(FileTable::kLastFrameOutput);
     return true;
 }
@@ -89,6 +121,7 @@ bool WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;
     const std::unique_ptr<FullView> room = FullViewFor(state.settings);
+    const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
@@ -97,16 +130,17 @@ bool WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
         ReadingInput(state, [&] {
             return ReadFrameOfWalk(
                 state, i, header, walk, [] {}, [](int32_t) {},
-                [&](const Palette& palette) { WritePaletteSection(output, palette); });
+                [&](const Palette& palette) { sink->Palette(palette); });
         });
         if (state.SaveStopAsked())  // asked in the event pump before the frame
             return false;
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
         state.window.ShowProgress(ProgressText(i, total));
-        DrawAndWriteFrame(state, output, room.get(), angle, direction, i, total);
+        const ProjectedView view = DrawFrame(state, room.get(), angle, direction);
+        sink->Frame({state.store, view, room.get(), i, total});
     }
-    WriteEndSection(output);
+    sink->End();
     state.files.CloseInput(FileTable::kInput);
     state.files.CloseOutput(FileTable::kSequenceOutput);
     return true;
@@ -125,7 +159,7 @@ SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailur
 
 SaveResult SaveLastFrameRotation(ToolState& state)
 {
-    const auto path = state.window.AskSaveFileName(kIldaFilter);
+    const auto path = state.window.AskSaveFileName(kSaveFilters);
     if (!path)
         return SaveResult::Cancelled;
     try {
@@ -147,7 +181,7 @@ SaveResult SaveSequenceRotation(ToolState& state)
     }
     if (!header)
         return SaveResult::Refused;
-    const auto path = state.window.AskSaveFileName(kIldaFilter);
+    const auto path = state.window.AskSaveFileName(kSaveFilters);
     if (!path)
         return SaveResult::Cancelled;
     try {

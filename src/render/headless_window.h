@@ -24,7 +24,10 @@ public:
     void ShowView(const ProjectedView&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
-    std::optional<std::string> AskSaveFileName(const FileFilter&) override { return outputPath_; }
+    std::optional<std::string> AskSaveFileName(std::span<const FileFilter>) override
+    {
+        return outputPath_;
+    }
     // Nothing is previewed here, so nothing waits.
     Clock::time_point Now() override { return Clock::now(); }
     void WaitUntil(Clock::time_point) override { }

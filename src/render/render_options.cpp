@@ -11,11 +11,12 @@ std::string RenderUsage()
     const auto number = [](int value) { return std::to_string(value); };
     return "Usage: orbivane-render [--direction right|left|down|up] [--source last|sequence]\n"
            "                       [--frames N] [--revolutions R] [--full-resolution]\n"
-           "                       INPUT.ild OUTPUT.ild\n"
+           "                       [--size PIXELS] [--fps N] INPUT.ild OUTPUT.ild|OUTPUT.gif\n"
            "       orbivane-render --check FILE.ild...\n"
            "\n"
            "Turns the last frame of INPUT.ild, or its whole sequence, and writes the turning\n"
-           "animation to OUTPUT.ild, byte for byte as the window's Save does.\n"
+           "animation to OUTPUT.ild, byte for byte as the window's Save does, or to OUTPUT.gif\n"
+           "as an animated picture of the same frames.\n"
            "\n"
            "  --direction   right (default), left, down or up\n"
            "  --source      last (the last frame, default) or sequence (every input frame)\n"
@@ -29,6 +30,14 @@ std::string RenderUsage()
         ")\n"
         "  --full-resolution\n"
         "                write 16-bit coordinates turned in 3D (off: 8-bit, flat)\n"
+        "  --size        side of an animated GIF in pixels: " +
+        number(kSmallestPicture) + " to " + number(kLargestPicture) + " (" +
+        number(kDefaultPictureSize) +
+        ")\n"
+        "  --fps         images per second of an animated GIF: " +
+        number(kSlowestPictureRate) + " to " + number(kFastestPictureRate) + " (" +
+        number(kDefaultPictureRate) +
+        ")\n"
         "  --help        show this text\n"
         "\n"
         "--check reads each FILE.ild and tells whether it keeps the rules of the ILDA format,\n"
@@ -83,6 +92,24 @@ uint8_t ParseRevolutions(const std::string& text)
     return static_cast<uint8_t>(revolutions);
 }
 
+int16_t ParseSize(const std::string& text)
+{
+    const int pixels = ParseNumber("--size", text);
+    if (!IsPictureSize(pixels))
+        throw std::invalid_argument("--size is " + std::to_string(kSmallestPicture) + " to " +
+            std::to_string(kLargestPicture) + ", not " + text);
+    return static_cast<int16_t>(pixels);
+}
+
+uint8_t ParseRate(const std::string& text)
+{
+    const int rate = ParseNumber("--fps", text);
+    if (!IsPictureRate(rate))
+        throw std::invalid_argument("--fps is " + std::to_string(kSlowestPictureRate) + " to " +
+            std::to_string(kFastestPictureRate) + ", not " + text);
+    return static_cast<uint8_t>(rate);
+}
+
 void SetOption(RenderOptions& options, const std::string& option, const std::string& value)
 {
     if (option == "--direction")
@@ -93,6 +120,10 @@ void SetOption(RenderOptions& options, const std::string& option, const std::str
         options.settings.FrameCount = ParseFrames(value);
     else if (option == "--revolutions")
         options.settings.Revolutions = ParseRevolutions(value);
+    else if (option == "--size")
+        options.settings.PictureSize = ParseSize(value);
+    else if (option == "--fps")
+        options.settings.PictureRate = ParseRate(value);
     else if (option == "--full-resolution")
         throw std::invalid_argument("--full-resolution takes no value");
     else
@@ -151,7 +182,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         files.push_back(argument);
     }
     if (files.size() != 2)
-        throw std::invalid_argument("give one INPUT.ild and one OUTPUT.ild");
+        throw std::invalid_argument("give one INPUT.ild and one OUTPUT.ild or OUTPUT.gif");
     options.settings.InputPath = files[0];
     options.outputPath = files[1];
     return options;

@@ -4,17 +4,21 @@
 
 namespace orbivane {
 
-void DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direction)
+ProjectedView DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direction)
 {
     window.ClearPreview();
-    window.ShowView(ProjectView(store, angle, direction));
+    const ProjectedView view = ProjectView(store, angle, direction);
+    window.ShowView(view);
+    return view;
 }
 
-void DrawFullView(
+ProjectedView DrawFullView(
     FrameStore& store, WindowPort& window, FullView& room, float angle, uint8_t direction)
 {
     window.ClearPreview();
-    window.ShowView(ProjectFullView(store, room, angle, direction));
+    const ProjectedView view = ProjectFullView(store, room, angle, direction);
+    window.ShowView(view);
+    return view;
 }
 
 }  // namespace orbivane

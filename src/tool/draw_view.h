@@ -9,11 +9,13 @@
 namespace orbivane {
 
 // Clears picPreview and shows the whole frame store turned by angle degrees in the 8-bit
-// projection. ScreenX and ScreenY hold the projection afterwards.
-void DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direction);
+// projection. ScreenX and ScreenY hold the projection afterwards; the view shown is returned,
+// valid while the store stays as it is.
+ProjectedView DrawView(FrameStore& store, WindowPort& window, float angle, uint8_t direction);
 
-// The same at full resolution: the turn that Save writes, which room.turned holds afterwards.
-void DrawFullView(
+// The same at full resolution: the turn that Save writes, which room.turned holds afterwards;
+// the view is valid while the store and room stay as they are.
+ProjectedView DrawFullView(
     FrameStore& store, WindowPort& window, FullView& room, float angle, uint8_t direction);
 
 }  // namespace orbivane

@@ -17,4 +17,14 @@ bool IsFrameRate(int framesPerSecond)
     return IsInRange(kFrameRateRange, framesPerSecond);
 }
 
+bool IsPictureSize(int pixels)
+{
+    return IsInRange(kPictureSizeRange, pixels);
+}
+
+bool IsPictureRate(int imagesPerSecond)
+{
+    return IsInRange(kPictureRateRange, imagesPerSecond);
+}
+
 }  // namespace orbivane

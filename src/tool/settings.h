@@ -19,9 +19,18 @@ inline constexpr uint8_t kDefaultRevolutions = 1;
 inline constexpr int16_t kSlowestFrameRate = 1;
 inline constexpr int16_t kFastestFrameRate = 240;
 inline constexpr int16_t kDefaultFrameRate = 30;
+// The side in pixels and the rate of an animated picture; the window writes the defaults.
+inline constexpr int16_t kSmallestPicture = 64;
+inline constexpr int16_t kLargestPicture = 2048;
+inline constexpr int16_t kDefaultPictureSize = 400;
+inline constexpr uint8_t kSlowestPictureRate = 1;
+inline constexpr uint8_t kFastestPictureRate = 100;
+inline constexpr uint8_t kDefaultPictureRate = 25;
 inline constexpr NumberRange kFrameRange {kFewestFrames, kMostFrames, kFrameStep};
 inline constexpr NumberRange kRevolutionRange {kFewestRevolutions, kMostRevolutions, 1};
 inline constexpr NumberRange kFrameRateRange {kSlowestFrameRate, kFastestFrameRate, 1};
+inline constexpr NumberRange kPictureSizeRange {kSmallestPicture, kLargestPicture, 1};
+inline constexpr NumberRange kPictureRateRange {kSlowestPictureRate, kFastestPictureRate, 1};
 
 enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
 
@@ -39,6 +48,8 @@ struct Settings {
     bool Loop = false;
     // Frames per second of the previews.
     int16_t FrameRate = kDefaultFrameRate;
+    int16_t PictureSize = kDefaultPictureSize;
+    uint8_t PictureRate = kDefaultPictureRate;  // images per second
     std::string InputPath;
 };
 
@@ -46,5 +57,7 @@ struct Settings {
 bool IsFrameCount(int frames);
 bool IsRevolutions(int revolutions);
 bool IsFrameRate(int framesPerSecond);
+bool IsPictureSize(int pixels);
+bool IsPictureRate(int imagesPerSecond);
 
 }  // namespace orbivane

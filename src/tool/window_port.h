@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "rotation/view_lines.h"
@@ -18,9 +20,14 @@ enum class Control { Settings, cmdOpen, cmdPreview, cmdSave };
 struct FileFilter {
     std::string description;
     std::string pattern;
+
+    bool operator==(const FileFilter&) const = default;
 };
 
 inline const FileFilter kIldaFilter {".ild", "*.ild"};
+inline const FileFilter kGifFilter {"Animated GIF", "*.gif"};
+// What Save can write; the first is the one offered first.
+inline const std::array<FileFilter, 2> kSaveFilters {kIldaFilter, kGifFilter};
 
 // All that the commands need of the window, in the tool's terms; the window maps them onto
 // its controls. The desktop window implements it, tests use a scripted double, the batch
@@ -53,9 +60,10 @@ public:
     virtual void ShowView(const ProjectedView& view) = 0;
 
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
-    // The chosen path, or nothing when the user cancelled.
+    // The chosen path, or nothing when the user cancelled. The save dialog offers each of
+    // filters; the chosen path is what decides what is written.
     virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;
-    virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter) = 0;
+    virtual std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) = 0;
 
     // The clock that paces the previews, and a wait on it until `when`; no events are
     // handled during the wait.

@@ -21,11 +21,16 @@ public:
         return Answer(openAnswers, filter);
     }
 
-    std::optional<QString> saveFileName(
+    std::optional<SaveAnswer> saveFileName(
         QWidget*, const QString& filter, const QString& startPath) override
     {
         saveStartPaths.append(startPath);
-        return Answer(saveAnswers, filter);
+        const auto path = Answer(saveAnswers, filter);
+        if (!path)
+            return std::nullopt;
+        const QString chosen = saveFilterChoices.isEmpty() ? filter.section(";;", 0, 0)
+                                                           : saveFilterChoices.takeFirst();
+        return SaveAnswer {*path, chosen};
     }
 
     void showMessage(QWidget*, const QString& prompt, const QString& title) override
@@ -44,6 +49,8 @@ public:
     QList<QString> openAnswers;
     QList<QString> saveAnswers;
     QList<bool> askAnswers;
+    // The filter selected with each save answer; the first offered when none is left.
+    QList<QString> saveFilterChoices;
 
     QStringList filters;
     QStringList saveStartPaths;

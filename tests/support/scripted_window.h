@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rotation/view_lines.h"
@@ -132,12 +133,12 @@ public:
 
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override
     {
-        return Answer(openAnswers, filter);
+        return Answer(openAnswers, {filter});
     }
 
-    std::optional<std::string> AskSaveFileName(const FileFilter& filter) override
+    std::optional<std::string> AskSaveFileName(std::span<const FileFilter> offered) override
     {
-        return Answer(saveAnswers, filter);
+        return Answer(saveAnswers, {offered.begin(), offered.end()});
     }
 
     // A clock of its own: it moves only through a wait, a shown view or the test.
@@ -165,14 +166,14 @@ public:
     Clock::duration viewTime {};
     std::vector<Clock::duration> waits;
     std::vector<Clock::time_point> shownAt;  // when each view was shown
-    std::vector<FileFilter> filters;
+    std::vector<std::vector<FileFilter>> filters;  // what each dialog offered
     std::vector<Control> refusedClicks;
 
 private:
     std::optional<std::string> Answer(
-        std::deque<std::optional<std::string>>& answers, const FileFilter& filter)
+        std::deque<std::optional<std::string>>& answers, std::vector<FileFilter> offered)
     {
-        filters.push_back(filter);
+        filters.push_back(std::move(offered));
         if (answers.empty())
             return std::nullopt;
         auto answer = answers.front();
