@@ -2,6 +2,7 @@
 
 #include <gd.h>
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -23,6 +24,27 @@ struct GdImage {
 
     gdImagePtr image;
 };
+
+// The median cut names each colour by the middle of its box at 5, 6 and 5 bits, so that
+// black would come out as (4, 2, 4) and full red with a tint: each palette colour becomes the
+// mean of the pixels given it, exact where they are all of one colour.
+void TakeMeanColours(const RgbImage& image, QuantisedImage& quantised)
+{
+    std::array<std::array<uint64_t, 4>, 256> sums {};  // red, green, blue, pixels
+    for (size_t p = 0; p < image.pixels.size(); ++p) {
+        const uint32_t pixel = image.pixels[p];
+        std::array<uint64_t, 4>& sum = sums[quantised.indices[p]];
+        sum[0] += (pixel >> 16) & 0xFF;
+        sum[1] += (pixel >> 8) & 0xFF;
+        sum[2] += pixel & 0xFF;
+        ++sum[3];
+    }
+    for (size_t i = 0; i < static_cast<size_t>(quantised.colours); ++i) {
+        const uint64_t count = sums[i][3];
+        for (size_t c = 0; count > 0 && c < 3; ++c)
+            quantised.palette[3 * i + c] = static_cast<uint8_t>((sums[i][c] + count / 2) / count);
+    }
+}
 
 }  // namespace
 
@@ -50,6 +72,7 @@ QuantisedImage Quantise(RgbImage& image)
     for (int y = 0; y < side; ++y)
         std::memcpy(quantised.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(side),
             palette.image->pixels[y], static_cast<size_t>(side));
+    TakeMeanColours(image, quantised);
     return quantised;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 
 #include "commands/save_command.h"
 #include "render/render_options.h"
@@ -23,6 +24,8 @@ struct GoodLine {
     int16_t frames;
     uint8_t revolutions;
     bool fullResolution = false;
+    int16_t size = kDefaultPictureSize;
+    uint8_t rate = kDefaultRate;
 };
 
 void PrintTo(const GoodLine& row, std::ostream* out)
@@ -41,6 +44,8 @@ TEST_P(RenderOptionsGood, TakesWhatTheWindowCanSet)
     EXPECT_EQ(options.settings.FrameCount, row.frames);
     EXPECT_EQ(options.settings.Revolutions, row.revolutions);
     EXPECT_EQ(options.settings.FullResolution, row.fullResolution);
+    EXPECT_EQ(options.settings.PictureSize, row.size);
+    EXPECT_EQ(options.settings.PictureRate, row.rate);
     EXPECT_EQ(options.settings.InputPath, "in.ild");
     EXPECT_EQ(options.outputPath, "out.ild");
 }
@@ -56,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsGood,
         GoodLine {"down", {"--direction", "down", "--source", "last", "in.ild", "out.ild"}, kDown,
             kLastFrame, 200, 1},
         GoodLine {"full_resolution_takes_no_value", {"in.ild", "--full-resolution", "out.ild"},
-            kRight, kLastFrame, 200, 1, true}),
+            kRight, kLastFrame, 200, 1, true},
+        GoodLine {"smallest_picture_at_the_fastest_rate",
+            {"--size", "64", "--fps", "100", "in.ild", "out.ild"}, kRight, kLastFrame, 200, 1,
+            false, 64, 100},
+        GoodLine {"largest_picture_at_the_slowest_rate",
+            {"--size=2048", "--fps=1", "in.ild", "out.ild"}, kRight, kLastFrame, 200, 1, false,
+            2048, 1}),
     [](const ::testing::TestParamInfo<GoodLine>& row) { return std::string(row.param.name); });
 
 class RenderOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> { };
@@ -79,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsBad,
         std::vector<std::string> {"--speed", "2", "in.ild", "out.ild"},
         std::vector<std::string> {"in.ild", "out.ild", "--frames"},
         std::vector<std::string> {"--full-resolution=yes", "in.ild", "out.ild"},
-        std::vector<std::string> {"--full-resolution", "in.ild"}));
+        std::vector<std::string> {"--full-resolution", "in.ild"},
+        std::vector<std::string> {"--size", "63", "in.ild", "out.gif"},
+        std::vector<std::string> {"--size", "2049", "in.ild", "out.gif"},
+        std::vector<std::string> {"--size", "400px", "in.ild", "out.gif"},
+        std::vector<std::string> {"--fps", "0", "in.ild", "out.gif"},
+        std::vector<std::string> {"--fps", "101", "in.ild", "out.gif"},
+        std::vector<std::string> {"--fps", "-25", "in.ild", "out.gif"}));
 
 // The built program, run as a user would.
 class RenderProgram : public testing::ToolFixture {
@@ -182,6 +199,45 @@ TEST_F(RenderProgram, BadArgumentsExitWithTwoAndWriteNothing)
     EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
 }
 
+TEST_F(RenderProgram, APictureSizeOrRateOutOfRangeExitsWithTwoAndWritesNothing)
+{
+    const std::string input = Input();
+    for (const auto& [option, value, message] :
+        {std::tuple {"--size", "63", "--size is 64 to 2048, not 63"},
+            std::tuple {"--size", "2049", "--size is 64 to 2048, not 2049"},
+            std::tuple {"--fps", "0", "--fps is 1 to 100, not 0"},
+            std::tuple {"--fps", "101", "--fps is 1 to 100, not 101"}}) {
+        SCOPED_TRACE(std::string(option) + " " + value);
+        EXPECT_EQ(Run({option, value, input, PathOf("out.gif")}), 2);
+        EXPECT_NE(errors.find(message), std::string::npos) << errors;
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
+    }
+}
+
+TEST_F(RenderProgram, WritesTheGifThatTheSaveCommandWrites)
+{
+    using Options = std::vector<std::string>;
+    const std::string coloured = ColouredInput();
+    for (const Options& options :
+        {Options {"--direction", "up", "--frames", "20", "--size", "120", "--fps", "10"},
+            Options {"--source", "sequence", "--full-resolution", "--size", "64"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {coloured, PathOf("batch.gif")});
+        ASSERT_EQ(Run(arguments), 0) << errors;
+        EXPECT_EQ(errors, "");
+        auto windowed = std::make_unique<ToolState>(window);
+        window.openAnswers.push_back(coloured);
+        ASSERT_TRUE(OpenCommand(*windowed));
+        windowed->settings = ParseRenderOptions(arguments).settings;
+        window.saveAnswers.push_back(PathOf("window.gif"));
+        ASSERT_EQ(SaveCommand(*windowed), SaveResult::Written);
+        const auto batch = testing::ReadAll(PathOf("batch.gif"));
+        EXPECT_EQ(batch, testing::ReadAll(PathOf("window.gif")));
+        ASSERT_GT(batch.size(), 6u);
+        EXPECT_EQ(std::string(batch.begin(), batch.begin() + 6), "GIF89a");
+    }
+}
+
 TEST_F(RenderProgram, AFailedLoadExitsWithOneAndNamesTheFile)
 {
     EXPECT_EQ(Run({PathOf("missing.ild"), PathOf("out.ild")}), 1);
@@ -208,11 +264,13 @@ TEST_F(RenderProgram, HelpExitsWithZeroAndWritesNothing)
     EXPECT_TRUE(FolderEntries().empty());
     const std::string help = RenderUsage();
     EXPECT_NE(help.find("Usage: orbivane-render"), std::string::npos);
-    for (const char* option :
-        {"--direction", "--source", "--frames", "--revolutions", "--full-resolution"})
+    for (const char* option : {"--direction", "--source", "--frames", "--revolutions",
+             "--full-resolution", "--size", "--fps"})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_NE(help.find("10 to 1000 in steps of 10 (200)"), std::string::npos);
     EXPECT_NE(help.find("1 to 255 (1)"), std::string::npos);
+    EXPECT_NE(help.find("64 to 2048 (400)"), std::string::npos);
+    EXPECT_NE(help.find("1 to 100 (25)"), std::string::npos);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             for (const std::string& name : FolderEntries()) {
                 struct stat info { };
-                if (name != "in.ild" && name != "out.ild" &&
+                if (name != "in.ild" && name != "out.ild" && name != "out.gif" &&
                     stat(PathOf(name).c_str(), &info) == 0 && info.st_size >= bytes)
                     return true;
             }
@@ -87,6 +87,25 @@ TEST_P(StopSignal, RemovesTheTemporaryAndExitsWith128PlusTheSignal)
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGPIPE),
     [](const ::testing::TestParamInfo<int>& row) { return std::string(sigabbrev_np(row.param)); });
+
+TEST_F(StoppedExport, AStoppedGifRemovesItsTemporaryAndLeavesTheTargetAsItWas)
+{
+    BigInput();
+    IldaBytes old;
+    Write("out.gif", old.Text("old bytes"));
+    // Each image of these long lines takes a while to draw: the temporary is there long
+    // before the GIF is complete.
+    testing::ChildProgram child(
+        {ORBIVANE_RENDER, "--frames", "1000", PathOf("in.ild"), PathOf("out.gif")});
+    ASSERT_TRUE(WaitForTemporary(0)) << "the export never got going";
+    ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+    const auto result = child.WaitFor(std::chrono::seconds(60));
+    ASSERT_TRUE(result) << "the stopped export did not end";
+    EXPECT_EQ(result->ShellStatus(), 128 + SIGTERM);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild", "out.gif"}));
+    const auto bytes = testing::ReadAll(PathOf("out.gif"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old bytes");
+}
 
 TEST_F(StoppedExport, AFileSizeLimitIsAWriteErrorThatLeavesTheTargetAsItWas)
 {
