@@ -27,14 +27,10 @@ std::optional<SaveAnswer> DesktopDialogs::saveFileName(
     dialog.setDefaultSuffix(SuffixOfFilter(dialog.selectedNameFilter()));
     if (!startPath.isEmpty())
         dialog.selectFile(start.fileName());
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
-            dialog.setDefaultSuffix(SuffixOfFilter(chosen));
-            const QStringList typed = dialog.selectedFiles();
-            if (!typed.isEmpty())
-                dialog.selectFile(NameFollowingFilter(
-                    QFileInfo(typed.constFirst()).fileName(), chosen, dialog.nameFilters()));
-        });
+    // The dialog itself gives the name in it the suffix of a newly chosen filter; a name
+    // typed without one gets it too.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& chosen) { dialog.setDefaultSuffix(SuffixOfFilter(chosen)); });
     const auto path = askFileName(dialog);
     if (!path)
         return std::nullopt;

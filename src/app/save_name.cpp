@@ -80,18 +80,4 @@ QString WithSuffixOf(const QString& path, const QString& filter)
     return path + u'.' + suffix;
 }
 
-QString NameFollowingFilter(const QString& name, const QString& chosen, const QStringList& filters)
-{
-    const QString suffix = SuffixOfFilter(chosen);
-    const QFileInfo info(name);
-    for (const QString& filter : filters) {
-        const QString known = SuffixOfFilter(filter);
-        if (!suffix.isEmpty() && !known.isEmpty() &&
-            info.suffix().compare(known, Qt::CaseInsensitive) == 0 &&
-            !info.completeBaseName().isEmpty())
-            return info.completeBaseName() + u'.' + suffix;
-    }
-    return name;
-}
-
 }  // namespace orbivane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include "tool/settings.h"
 
@@ -25,10 +24,5 @@ QString SuffixOfFilter(const QString& filter);
 // The path with the suffix of filter added when its file name has no suffix at all, as the
 // save dialog itself does with a typed name.
 QString WithSuffixOf(const QString& path, const QString& filter);
-
-// The file name made to follow a newly chosen filter: a name ending in the suffix of one of
-// filters gets the chosen filter's instead, so that the suggestion "cube-right-200.ild"
-// becomes "cube-right-200.gif"; any other name stays as typed.
-QString NameFollowingFilter(const QString& name, const QString& chosen, const QStringList& filters);
 
 }  // namespace orbivane

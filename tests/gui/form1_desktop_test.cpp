@@ -462,13 +462,18 @@ void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput_data()
     QTest::addColumn<int>("revolutions");
     QTest::addColumn<bool>("full");
     QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("filter");  // the one selected; empty for the first
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("begins");
     const auto row = [](const char* name, int direction, int source, int frames, int revolutions,
                          bool full, const char* suggested, const char* typed = nullptr,
-                         const char* written = nullptr) {
+                         const char* written = nullptr, const char* filter = "") {
+        const QString saved = written ? written : suggested;
+        const bool gif = saved.endsWith(".gif", Qt::CaseInsensitive);
         QTest::newRow(name) << direction << source << frames << revolutions << full << suggested
-                            << (typed ? typed : suggested) << (written ? written : suggested);
+                            << QString(filter) << (typed ? typed : suggested) << saved
+                            << QByteArray(gif ? "GIF89a" : "ILDA");
     };
     row("defaults", 0, 0, 200, 1, false, "cube-right-200.ild");
     row("left, 30 frames, typed without suffix", 1, 0, 30, 1, false, "cube-left-30.ild", "mine",
@@ -481,6 +486,13 @@ void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput_data()
     row("sequence, frames have no part", 0, 1, 480, 1, false, "cube-right-sequence.ild");
     row("full resolution alone", 1, 0, 10, 1, true, "cube-left-10-full.ild");
     row("most revolutions", 2, 0, 1000, 255, false, "cube-down-1000-255rev.ild");
+    const char* gifFilter = "Animated GIF (*.gif)";
+    row("GIF chosen, typed without suffix", 0, 0, 200, 1, false, "cube-right-200.ild", "mine",
+        "mine.gif", gifFilter);
+    row("GIF chosen, sequence", 1, 1, 200, 1, false, "cube-left-sequence.ild",
+        "cube-left-sequence.gif", "cube-left-sequence.gif", gifFilter);
+    row("a name in .GIF under the ILDA filter", 0, 0, 200, 1, false, "cube-right-200.ild",
+        "mine.GIF", "mine.GIF");
 }
 
 // A name for every setting that makes the bytes differ, so that two different animations
@@ -493,8 +505,10 @@ void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput()
     QFETCH(int, revolutions);
     QFETCH(bool, full);
     QFETCH(QString, suggested);
+    QFETCH(QString, filter);
     QFETCH(QString, typed);
     QFETCH(QString, written);
+    QFETCH(QByteArray, begins);
     QVERIFY(QDir().mkpath(folder_.filePath("in")));
     Open(WriteInput("in/cube.ild", TwoFrames()));
     Click(*form_, QString("Option1_%1").arg(direction));
@@ -503,10 +517,15 @@ void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput()
     Type("Label13", revolutions);
     Click(*form_, "chkFullResolution", full ? 1 : 0);
     dialogs_->saveAnswers.append(folder_.filePath(typed));
+    if (!filter.isEmpty())
+        dialogs_->saveFilterChoices.append(filter);
     Click(*form_, "cmdSave");
     QCOMPARE(dialogs_->saveStartPaths, QStringList {folder_.filePath("in/" + suggested)});
+    QCOMPARE(dialogs_->filters.last(), QString(".ild (*.ild);;Animated GIF (*.gif)"));
     QVERIFY(dialogs_->messages.isEmpty());
-    QVERIFY(QFile::exists(folder_.filePath(written)));
+    QFile file(folder_.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(begins.size()), begins);
     QVERIFY(typed == written || !QFile::exists(folder_.filePath(typed)));
 }
 

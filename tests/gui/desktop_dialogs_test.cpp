@@ -1,0 +1,120 @@
+// The desktop's save dialog itself, driven as a user would: the suggested name follows the
+// filter chosen in it, and a name typed without a suffix gets the chosen filter's.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/desktop_dialogs.h"
+#include "app/save_name.h"
+
+using orbivane::DesktopDialogs;
+
+class DesktopDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSavedNameFollowsTheChosenFilter_data();
+    void theSavedNameFollowsTheChosenFilter();
+    void filtersNameTheirSuffix_data();
+    void filtersNameTheirSuffix();
+
+private:
+    QTemporaryDir folder_;
+};
+
+namespace {
+
+const QString kFilters = QStringLiteral(".ild (*.ild);;Animated GIF (*.gif)");
+
+}  // namespace
+
+void DesktopDialogsTest::theSavedNameFollowsTheChosenFilter_data()
+{
+    QTest::addColumn<int>("steps");  // presses of Down in the filter box
+    QTest::addColumn<QString>("typed");  // empty: the suggestion stays
+    QTest::addColumn<QString>("shown");  // the name in the dialog once the filter is chosen
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("suggestion as it is") << 0 << ""
+                                         << "cube-right-200.ild"
+                                         << "cube-right-200.ild"
+                                         << ".ild (*.ild)";
+    QTest::newRow("GIF chosen") << 1 << ""
+                                << "cube-right-200.gif"
+                                << "cube-right-200.gif"
+                                << "Animated GIF (*.gif)";
+    QTest::newRow("typed, then GIF chosen") << 1 << "mine.ild"
+                                            << "mine.gif"
+                                            << "mine.gif"
+                                            << "Animated GIF (*.gif)";
+    QTest::newRow("typed without suffix, GIF chosen") << 1 << "mine"
+                                                      << "mine"
+                                                      << "mine.gif"
+                                                      << "Animated GIF (*.gif)";
+    QTest::newRow("back to ILDA") << 2 << "mine.gif"
+                                  << "mine.ild"
+                                  << "mine.ild"
+                                  << ".ild (*.ild)";
+}
+
+void DesktopDialogsTest::theSavedNameFollowsTheChosenFilter()
+{
+    QFETCH(int, steps);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+    QFETCH(QString, filter);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(name != nullptr && filters != nullptr);
+        if (!typed.isEmpty())
+            name->setText(typed);
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(filters, i == 0 ? Qt::Key_Down : Qt::Key_Up);
+        seen = name->text();
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    DesktopDialogs dialogs;
+    const auto answer =
+        dialogs.saveFileName(nullptr, kFilters, folder_.filePath("cube-right-200.ild"));
+    QCOMPARE(seen, shown);
+    QVERIFY(answer.has_value());
+    QCOMPARE(answer->path, folder_.filePath(saved));
+    QCOMPARE(answer->filter, filter);
+}
+
+void DesktopDialogsTest::filtersNameTheirSuffix_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("ILDA") << ".ild (*.ild)"
+                          << "ild";
+    QTest::newRow("GIF") << "Animated GIF (*.gif)"
+                         << "gif";
+    QTest::newRow("all files") << "All files (*)"
+                               << "";
+    QTest::newRow("two patterns") << "Pictures (*.gif *.png)"
+                                  << "";
+}
+
+void DesktopDialogsTest::filtersNameTheirSuffix()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    QCOMPARE(orbivane::SuffixOfFilter(filter), suffix);
+    QCOMPARE(orbivane::WithSuffixOf("/a/mine", filter),
+        suffix.isEmpty() ? QString("/a/mine") : "/a/mine." + suffix);
+    QCOMPARE(orbivane::WithSuffixOf("/a.b/mine.bin", filter), QString("/a.b/mine.bin"));
+}
+
+QTEST_MAIN(DesktopDialogsTest)
+#include "desktop_dialogs_test.moc"
