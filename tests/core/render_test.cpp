@@ -25,7 +25,7 @@ struct GoodLine {
     uint8_t revolutions;
     bool fullResolution = false;
     int16_t size = kDefaultPictureSize;
-    uint8_t rate = kDefaultRate;
+    uint8_t rate = kDefaultPictureRate;
 };
 
 void PrintTo(const GoodLine& row, std::ostream* out)
