@@ -18,8 +18,9 @@ int DelayOfRate(int imagesPerSecond);
 // An animated GIF of square images that loops for ever, written into output as the images
 // come, so that memory does not grow with their number: at most kImagesAhead images wait.
 // Each image gets a palette of its own of at most 256 colours, made by the quantiser while
-// the image before it is written. Every function throws WriteError when the output fails or giflib
-// refuses; the output is then to be given up, as after any failed write.
+// the images before it are written. Every function throws WriteError when the output fails
+// or giflib refuses, and std::bad_alloc without memory; the output is then to be given up,
+// as after any failed write.
 class GifStream {
 public:
     // The header, the screen of side x side pixels and the endless loop.
