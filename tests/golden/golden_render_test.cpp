@@ -4,7 +4,8 @@
 // compute their expectations the way the program does.
 //
 // When a change of output is intended, run the row's command by hand, check the new file,
-// and record its size and checksum here.
+// and record its size and checksum here. The GIF rows depend on the drawing, quantising and
+// encoding libraries as well, as Debian 12 ships them.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -54,6 +55,7 @@ struct GoldenRender {
     const char* example;
     std::vector<std::string> options;
     Checksum expected;
+    const char* suffix = ".ild";  // of the output, which decides what is written
 };
 
 void PrintTo(const GoldenRender& row, std::ostream* out)
@@ -83,7 +85,7 @@ protected:
 TEST_P(GoldenRenderTest, WritesTheRecordedBytes)
 {
     const GoldenRender& row = GetParam();
-    const std::filesystem::path output = folder / (std::string(row.name) + ".ild");
+    const std::filesystem::path output = folder / (std::string(row.name) + row.suffix);
     std::vector<std::string> arguments {ORBIVANE_RENDER};
     arguments.insert(arguments.end(), row.options.begin(), row.options.end());
     arguments.push_back(std::string(ORBIVANE_EXAMPLES) + "/" + row.example + ".ild");
@@ -128,7 +130,16 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenRenderTest,
             {16992, 0xc6fab3d29b183cf3}},
         GoldenRender {"pulsing_star_sequence_5", "pulsing-star",
             {"--source", "sequence", "--direction", "up", "--revolutions", "5"},
-            {16992, 0x1b199e783fe1c9bf}}),
+            {16992, 0x1b199e783fe1c9bf}},
+        // Animated GIFs: the README's picture, and a true-colour turn at full resolution
+        // with a stretch of black points, small and slow.
+        GoldenRender {"cube_up_gif", "cube",
+            {"--direction", "up", "--frames", "60", "--size", "300", "--fps", "20"},
+            {213392, 0xebeedf5528405a5e}, ".gif"},
+        GoldenRender {"rainbow_knot_left_full_gif", "rainbow-knot",
+            {"--direction", "left", "--frames", "40", "--full-resolution", "--size", "128", "--fps",
+                "12"},
+            {78391, 0x10c876dc655ef4df}, ".gif"}),
     [](const ::testing::TestParamInfo<GoldenRender>& row) { return std::string(row.param.name); });
 
 }  // namespace
