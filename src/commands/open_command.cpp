@@ -15,6 +15,7 @@ struct LoadUndo {
     explicit LoadUndo(const ToolState& state)
         : inputPath(state.settings.InputPath), frameCounter(state.FrameCounter()),
           store(std::make_unique<FrameStore>(state.store)),
+          openEnabled(state.IsEnabled(Control::cmdOpen)),
           previewEnabled(state.IsEnabled(Control::cmdPreview)),
           saveEnabled(state.IsEnabled(Control::cmdSave))
     {
@@ -31,6 +32,7 @@ struct LoadUndo {
     std::string inputPath;
     std::string frameCounter;
     std::unique_ptr<FrameStore> store;
+    bool openEnabled;
     bool previewEnabled;
     bool saveEnabled;
 };
@@ -44,15 +46,15 @@ void ReleaseCommands(ToolState& state, bool previewEnabled, bool saveEnabled)
 
 }  // namespace
 
-bool OpenCommand(ToolState& state)
+bool OpenCommand(ToolState& state, int32_t frame)
 {
     const auto path = state.window.AskOpenFileName(kIldaFilter);
     if (!path)
         return false;
-    return OpenFileCommand(state, *path);
+    return OpenFileCommand(state, *path, frame);
 }
 
-bool OpenFileCommand(ToolState& state, const std::string& path)
+bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame)
 {
     const LoadUndo undo(state);
     state.settings.InputPath = path;
@@ -61,7 +63,7 @@ bool OpenFileCommand(ToolState& state, const std::string& path)
     HoldCommands(state, true);
     bool loaded = false;
     try {
-        loaded = OpenILDA(state);
+        loaded = OpenILDA(state, frame);
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state);
         ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
@@ -73,6 +75,43 @@ bool OpenFileCommand(ToolState& state, const std::string& path)
         undo.Restore(state);
     ReleaseCommands(state, loaded || undo.previewEnabled, loaded || undo.saveEnabled);
     return loaded;
+}
+
+bool ChooseFrameCommand(ToolState& state, int32_t frame)
+{
+    if (state.loadedFrames == 0 || state.files.IsOpen(FileTable::kInput))
+        return false;
+    const LoadUndo undo(state);
+    // Inside a running preview, too: "..." and Save stay as the preview holds them.
+    const auto release = [&] {
+        state.SetEnabled(Control::cmdOpen, undo.openEnabled);
+        state.SetEnabled(Control::cmdPreview, undo.previewEnabled);
+        state.SetEnabled(Control::cmdSave, undo.saveEnabled);
+    };
+    HoldCommands(state, true);
+    bool read = false;
+    try {
+        read = ReadFrameOfInput(state, frame);
+    } catch (const RunTimeFailure& failure) {
+        undo.Restore(state);
+        release();
+        state.window.ShowMessage(InputNote(state) + "Cannot read frame " + std::to_string(frame) +
+                " of \"" + state.settings.InputPath + "\": " + failure.what() + ".",
+            kToolTitle);
+        return false;
+    }
+    if (read)
+        state.ShowFrameCounter(std::to_string(state.loadedFrames));
+    else
+        undo.Restore(state);
+    release();
+    return read;
+}
+
+bool StepFrameCommand(ToolState& state, int index)
+{
+    const int32_t frame = SteppedFrame(state.settings.Frame, index, state.loadedFrames);
+    return frame != state.settings.Frame && ChooseFrameCommand(state, frame);
 }
 
 }  // namespace orbivane

@@ -4,15 +4,27 @@
 
 namespace orbivane {
 
-// The "..." command: asks for an input file and loads it with OpenILDA. Returns true when
-// the file was loaded. A cancel changes nothing; a refused or failed load tells the user
+// The "..." command: asks for an input file and loads it with OpenILDA, with frame `frame`
+// in the store (kLastOfFile: its last, as every load in the window). Returns true when the
+// file was loaded. A cancel changes nothing; a refused or failed load tells the user
 // and leaves InputPath, Label1, Label9, the frame store, the picture and Preview and Save
 // as they were. Every load clears the progress label. While the load runs, "...", Preview
 // and Save take no clicks.
-bool OpenCommand(ToolState& state);
+bool OpenCommand(ToolState& state, int32_t frame = kLastOfFile);
 
 // The load of OpenCommand for a path chosen elsewhere (the command line, a drop), as if it
 // had been chosen through the dialog: the same messages, refusals and undo.
-bool OpenFileCommand(ToolState& state, const std::string& path);
+bool OpenFileCommand(
+    ToolState& state, const std::string& path, int32_t frame = kLastOfFile);
+
+// The frame number of the window: reads frame `frame` of the file loaded into the frame
+// store and draws it, the frame counter left at the file's number of frames. Returns true
+// when the frame was read. Does nothing before a load and while a walk holds the input. A
+// refused or failed read tells the user and leaves the number, the store, the picture and
+// the buttons as they were.
+bool ChooseFrameCommand(ToolState& state, int32_t frame);
+
+// The frame number's stepper: index 0 one frame on, any other index one back.
+bool StepFrameCommand(ToolState& state, int index);
 
 }  // namespace orbivane

@@ -11,6 +11,8 @@
 #include "rotation/full_view.h"
 #include "tool/draw_view.h"
 #include "tool/input_walk.h"
+#include "tool/picture_centre.h"
+#include "tool/sequence_angle.h"
 #include "tool/progress_text.h"
 
 namespace orbivane {
@@ -24,13 +26,14 @@ std::unique_ptr<FullView> FullViewFor(const Settings& settings)
     return settings.FullResolution ? std::make_unique<FullView>() : nullptr;
 }
 
-// Shows the frame in the store turned by angle degrees, at full resolution when there is room
-// for it, and returns the view shown.
-ProjectedView DrawFrame(ToolState& state, FullView* room, float angle, uint8_t direction)
+// Shows the frame in the store turned by angle degrees about the pivots, at full resolution
+// when there is room for it, and returns the view shown.
+ProjectedView DrawFrame(
+    ToolState& state, FullView* room, float angle, uint8_t direction, const Pivots& pivots)
 {
     if (room == nullptr)
-        return DrawView(state.store, state.window, angle, direction);
-    return DrawFullView(state.store, state.window, *room, angle, direction);
+        return DrawView(state.store, state.window, angle, direction, pivots.offset);
+    return DrawFullView(state.store, state.window, *room, angle, direction, pivots.full);
 }
 
 // ILDA sections: one per frame and the end section. At full resolution the turn that is shown
@@ -76,6 +79,7 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
     const int32_t total = state.settings.FrameCount;
     const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
+    const Pivots pivots = FramePivots(state.store, state.settings.Pivot);
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
         sink->Palette(state.store.FramePalette);
@@ -87,7 +91,7 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
         state.window.ShowProgress(std::to_string(k));
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
-        const ProjectedView view = DrawFrame(state, room.get(), angle, direction);
+        const ProjectedView view = DrawFrame(state, room.get(), angle, direction, pivots);
         sink->Frame({state.store, view, room.get(), k, total});
     }
     sink->End();
@@ -116,12 +120,15 @@ auto ReadingInput(const ToolState& state, Read&& read)
 }
 
 // False when stopped before the output was complete.
-bool WriteSequenceRotation(ToolState& state, const InputHeader& header, const std::string& path)
+bool WriteSequenceRotation(ToolState& state, const InputHeader& header, FrameRange range,
+    const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;
     const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
+    const Pivots pivots =
+        ReadingInput(state, [&] { return SequencePivots(state, header, range); });
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
@@ -135,9 +142,9 @@ bool WriteSequenceRotation(ToolState& state, const InputHeader& header, const st
         if (state.SaveStopAsked())  // asked in the event pump before the frame
             return false;
         const uint8_t direction = state.settings.Direction;
-        angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
+        const float frameAngle = SequenceAngle(state.settings, range, i, angle);
         state.window.ShowProgress(ProgressText(i, total));
-        const ProjectedView view = DrawFrame(state, room.get(), angle, direction);
+        const ProjectedView view = DrawFrame(state, room.get(), frameAngle, direction, pivots);
         sink->Frame({state.store, view, room.get(), i, total});
     }
     sink->End();
@@ -181,12 +188,21 @@ SaveResult SaveSequenceRotation(ToolState& state)
     }
     if (!header)
         return SaveResult::Refused;
+    std::optional<FrameRange> range;
+    try {
+        range = ChosenRange(state.settings, header->frameTotal);
+    } catch (const BeyondTheFile& failure) {
+        state.window.ShowMessage(
+            "Cannot save \"" + state.settings.InputPath + "\": " + failure.what() + ".",
+            kToolTitle);
+        return SaveResult::Failed;
+    }
     const auto path = state.window.AskSaveFileName(kSaveFilters);
     if (!path)
         return SaveResult::Cancelled;
     try {
-        return WriteSequenceRotation(state, *header, *path) ? SaveResult::Written
-                                                            : SaveResult::Stopped;
+        return WriteSequenceRotation(state, *header, *range, *path) ? SaveResult::Written
+                                                                    : SaveResult::Stopped;
     } catch (const InputFailure& failure) {
         return Failed(state, *path, failure, InputNote(state));
     } catch (const RunTimeFailure& failure) {

@@ -6,6 +6,8 @@
 #include "tool/draw_view.h"
 #include "tool/frame_pacer.h"
 #include "tool/input_walk.h"
+#include "tool/picture_centre.h"
+#include "tool/sequence_angle.h"
 #include "tool/progress_text.h"
 
 namespace orbivane {
@@ -29,13 +31,13 @@ void WaitForView(Playing& playing)
 }
 
 // Full resolution is read for every view, so that the box changes a running preview.
-void DrawPreviewView(Playing& playing, float angle, uint8_t direction)
+void DrawPreviewView(Playing& playing, float angle, uint8_t direction, const Pivots& pivots)
 {
     ToolState& state = playing.state;
     if (state.settings.FullResolution)
-        DrawFullView(state.store, state.window, *playing.room, angle, direction);
+        DrawFullView(state.store, state.window, *playing.room, angle, direction, pivots.full);
     else
-        DrawView(state.store, state.window, angle, direction);
+        DrawView(state.store, state.window, angle, direction, pivots.offset);
 }
 
 // One play of the last-frame preview; false when it was stopped.
@@ -45,6 +47,7 @@ bool PlayLastFrame(Playing& playing)
     const uint8_t direction = state.settings.Direction;
     const bool downwards = TurnsDownwards(direction);
     const uint8_t revolutions = state.settings.Revolutions;
+    const uint8_t pivotMode = state.settings.Pivot;
     int32_t stepCounter = 0;
     for (int32_t r = 1; r <= revolutions; ++r) {
         float step = ToSingle(AngleStep(state.settings.Revolutions, state.settings.FrameCount));
@@ -59,7 +62,8 @@ bool PlayLastFrame(Playing& playing)
             ++stepCounter;
             if (state.PreviewRunning == 0)
                 return false;
-            DrawPreviewView(playing, angle, direction);
+            // Found again for every view: a new frame number reads another frame meanwhile.
+            DrawPreviewView(playing, angle, direction, FramePivots(state.store, pivotMode));
             angle = angle + step;
         }
     }
@@ -76,6 +80,8 @@ bool PlaySequence(Playing& playing)
         return false;
     InputClosing closing(state);
     const int32_t total = header->frameTotal;
+    const FrameRange range = ChosenRange(state.settings, total);
+    const Pivots pivots = SequencePivots(state, *header, range);
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
@@ -89,11 +95,11 @@ bool PlaySequence(Playing& playing)
         if (state.PreviewRunning == 0)
             return false;
         const uint8_t direction = state.settings.Direction;
-        angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
+        const float frameAngle = SequenceAngle(state.settings, range, i, angle);
         state.window.PumpEvents();
         WaitForView(playing);
         state.window.ShowProgress(ProgressText(i, total));
-        DrawPreviewView(playing, angle, direction);
+        DrawPreviewView(playing, frameAngle, direction, pivots);
     }
     return true;
 }

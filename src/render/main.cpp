@@ -34,7 +34,7 @@ int Render(const orbivane::RenderOptions& options)
         options.settings.InputPath, options.outputPath, isatty(STDERR_FILENO) == 1);
     auto state = std::make_unique<orbivane::ToolState>(window);
     state->settings = options.settings;
-    if (!orbivane::OpenCommand(*state))
+    if (!orbivane::OpenCommand(*state, options.settings.Frame))
         return Fail(window);
     if (orbivane::SaveCommand(*state) != orbivane::SaveResult::Written)
         return Fail(window);

@@ -9,17 +9,23 @@ namespace orbivane {
 std::string RenderUsage()
 {
     const auto number = [](int value) { return std::to_string(value); };
-    return "Usage: orbivane-render [--direction right|left|down|up] [--source last|sequence]\n"
+    return "Usage: orbivane-render [--direction DIRECTION] [--source last|sequence]\n"
+           "                       [--frame N | --from A --to B] [--pivot space|picture]\n"
            "                       [--frames N] [--revolutions R] [--full-resolution]\n"
            "                       [--size PIXELS] [--fps N] INPUT.ild OUTPUT.ild|OUTPUT.gif\n"
            "       orbivane-render --check FILE.ild...\n"
            "\n"
-           "Turns the last frame of INPUT.ild, or its whole sequence, and writes the turning\n"
-           "animation to OUTPUT.ild, byte for byte as the window's Save does, or to OUTPUT.gif\n"
-           "as an animated picture of the same frames.\n"
+           "Turns one frame of INPUT.ild, or its sequence, and writes the turning animation\n"
+           "to OUTPUT.ild, byte for byte as the window's Save does, or to OUTPUT.gif as an\n"
+           "animated picture of the same frames.\n"
            "\n"
-           "  --direction   right (default), left, down or up\n"
-           "  --source      last (the last frame, default) or sequence (every input frame)\n"
+           "  --direction   right (default), left, down, up, clockwise or anticlockwise\n"
+           "  --source      last (one frame, default) or sequence (every input frame)\n"
+           "  --frame       the frame that --source last turns, from 1 (default: the last)\n"
+           "  --from, --to  the frames that --source sequence turns, from 1 (default: all);\n"
+           "                the others are written unturned\n"
+           "  --pivot       space (the centre of space, default) or picture (the centre of\n"
+           "                the box around the points turned)\n"
            "  --frames      frames of a last-frame animation: " +
         number(kFewestFrames) + " to " + number(kMostFrames) + " in steps of " +
         number(kFrameStep) + " (" + number(kDefaultFrames) +
@@ -61,7 +67,8 @@ uint8_t ParseDirection(const std::string& text)
     for (uint8_t i = 0; i < kDirectionNames.size(); ++i)
         if (text == kDirectionNames[i])
             return i;
-    throw std::invalid_argument("--direction is right, left, down or up, not \"" + text + "\"");
+    throw std::invalid_argument(
+        "--direction is right, left, down, up, clockwise or anticlockwise, not \"" + text + "\"");
 }
 
 uint8_t ParseSource(const std::string& text)
@@ -71,6 +78,24 @@ uint8_t ParseSource(const std::string& text)
     if (text == "sequence")
         return kSequence;
     throw std::invalid_argument("--source is last or sequence, not \"" + text + "\"");
+}
+
+uint8_t ParsePivot(const std::string& text)
+{
+    if (text == "space")
+        return kAboutSpace;
+    if (text == "picture")
+        return kAboutPicture;
+    throw std::invalid_argument("--pivot is space or picture, not \"" + text + "\"");
+}
+
+// A frame number: 1 or more; past the file's frames is the load's to tell.
+int32_t ParseFrameNumber(const std::string& option, const std::string& text)
+{
+    const int frame = ParseNumber(option, text);
+    if (frame < kFirstFrame)
+        throw std::invalid_argument(option + " is a frame number from 1, not " + text);
+    return frame;
 }
 
 int16_t ParseFrames(const std::string& text)
@@ -110,9 +135,25 @@ uint8_t ParseRate(const std::string& text)
     return static_cast<uint8_t>(rate);
 }
 
-void SetOption(RenderOptions& options, const std::string& option, const std::string& value)
+// Which of the frame options the command line gave, to check that they fit its source.
+struct FrameOptions {
+    bool frame = false;
+    bool range = false;
+};
+
+void SetOption(RenderOptions& options, FrameOptions& given, const std::string& option,
+    const std::string& value)
 {
-    if (option == "--direction")
+    if (option == "--frame") {
+        options.settings.Frame = ParseFrameNumber(option, value);
+        given.frame = true;
+    } else if (option == "--from" || option == "--to") {
+        (option == "--from" ? options.settings.From : options.settings.To) =
+            ParseFrameNumber(option, value);
+        given.range = true;
+    } else if (option == "--pivot")
+        options.settings.Pivot = ParsePivot(value);
+    else if (option == "--direction")
         options.settings.Direction = ParseDirection(value);
     else if (option == "--source")
         options.settings.SourceMode = ParseSource(value);
@@ -150,6 +191,17 @@ RenderOptions ParseCheck(const std::vector<std::string>& arguments)
     return options;
 }
 
+void CheckFrameOptions(const Settings& settings, const FrameOptions& given)
+{
+    if (given.frame && settings.SourceMode != kLastFrame)
+        throw std::invalid_argument("--frame goes with --source last; use --from and --to");
+    if (given.range && settings.SourceMode != kSequence)
+        throw std::invalid_argument("--from and --to go with --source sequence; use --frame");
+    if (settings.To != kLastOfFile && settings.From > settings.To)
+        throw std::invalid_argument("--from " + std::to_string(settings.From) +
+            " is past --to " + std::to_string(settings.To));
+}
+
 }  // namespace
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
@@ -157,6 +209,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
     if (std::find(arguments.begin(), arguments.end(), "--check") != arguments.end())
         return ParseCheck(arguments);
     RenderOptions options;
+    FrameOptions given;
     std::vector<std::string> files;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -171,16 +224,18 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
             const auto equals = argument.find('=');
             if (equals != std::string::npos) {
-                SetOption(options, argument.substr(0, equals), argument.substr(equals + 1));
+                SetOption(
+                    options, given, argument.substr(0, equals), argument.substr(equals + 1));
                 continue;
             }
             if (i + 1 == arguments.size())
                 throw std::invalid_argument(argument + " needs a value");
-            SetOption(options, argument, arguments[++i]);
+            SetOption(options, given, argument, arguments[++i]);
             continue;
         }
         files.push_back(argument);
     }
+    CheckFrameOptions(options.settings, given);
     if (files.size() != 2)
         throw std::invalid_argument("give one INPUT.ild and one OUTPUT.ild or OUTPUT.gif");
     options.settings.InputPath = files[0];

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "rotation/direction.h"
+#include "rotation/pivot.h"
 #include "rotation/projection.h"
 
 namespace orbivane {
@@ -21,9 +22,11 @@ struct TurnedPoint {
     friend bool operator==(const TurnedPoint&, const TurnedPoint&) = default;
 };
 
-// One point turned by the view's cosines: about the vertical axis (y kept) for Right and
-// Left, about the horizontal one (x kept) for Down and Up. Rounded to nearest, ties to even.
-TurnedPoint TurnFullPoint(const FullPoint& point, const ViewCosines& view, uint8_t direction);
+// One point turned by the view's cosines about pivot: about the vertical axis (y kept) for
+// Right and Left, about the horizontal one (x kept) for Down and Up, about the axis out of
+// the picture (z kept) for Clockwise and Anticlockwise. Rounded to nearest, ties to even.
+TurnedPoint TurnFullPoint(const FullPoint& point, const ViewCosines& view, uint8_t direction,
+    const Pivot& pivot = kFullCentre);
 
 // The coordinates of a frame, one element a point, and where the turned ones go. Every span
 // of both has the length of points.x, and no output span overlaps another span.
@@ -38,6 +41,6 @@ struct TurnedCoordinates {
 // Every point of the frame turned as TurnFullPoint does, in one pass without a branch per
 // point.
 void TurnFullFrame(const FullCoordinates& points, const ViewCosines& view, uint8_t direction,
-    const TurnedCoordinates& turned);
+    const TurnedCoordinates& turned, const Pivot& pivot = kFullCentre);
 
 }  // namespace orbivane

@@ -20,7 +20,8 @@ uint8_t HighByte(int16_t value)
 
 }  // namespace
 
-ProjectedView ProjectFullView(FrameStore& store, FullView& room, float angle, uint8_t direction)
+ProjectedView ProjectFullView(
+    FrameStore& store, FullView& room, float angle, uint8_t direction, const Pivot& pivot)
 {
     const int16_t count = std::max<int16_t>(store.PointCount, 0);
     CheckPointIndex(count);
@@ -29,7 +30,7 @@ ProjectedView ProjectFullView(FrameStore& store, FullView& room, float angle, ui
     TurnedFrame& turned = room.turned;
     TurnFullFrame({points(store.FullX), points(store.FullY), points(store.FullZ)},
         ViewCosines(angle), direction,
-        {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)});
+        {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)}, pivot);
     for (int32_t j = 1; j <= count; ++j) {
         store.ScreenX[j] = RestScreenX(ConvertValue(HighByte(turned.x[j])));
         store.ScreenY[j] = RestScreenY(ConvertValue(HighByte(turned.y[j])));

@@ -4,6 +4,7 @@
 
 #include "ilda/frame_store.h"
 #include "ilda/writer.h"
+#include "rotation/pivot.h"
 #include "rotation/view_lines.h"
 
 namespace orbivane {
@@ -15,10 +16,12 @@ struct FullView {
     FrameStore::Points<uint8_t> status {};
 };
 
-// The frame in the store turned at full resolution by angle degrees into room.turned, the
+// The frame in the store turned at full resolution by angle degrees about pivot into
+// room.turned, the
 // turn that Save writes, shown as the load shows a picture: each turned X and Y by its high
 // byte, and a point held at the 16-bit edge blanked as it is written. ScreenX and ScreenY
 // hold the view afterwards.
-ProjectedView ProjectFullView(FrameStore& store, FullView& room, float angle, uint8_t direction);
+ProjectedView ProjectFullView(FrameStore& store, FullView& room, float angle, uint8_t direction,
+    const Pivot& pivot = kFullCentre);
 
 }  // namespace orbivane

@@ -11,50 +11,104 @@ namespace orbivane {
 
 namespace {
 
-constexpr int16_t kCentre = 127;
 constexpr float kQuarterTurn = 90.0f;
 
-int16_t Turned(int16_t along, uint8_t depth, const ViewCosines& view)
+// A coordinate less its pivot; with the pivot at 127 this is the checked 16-bit difference
+// of old, exact in 64 bits, and halves of a picture's centre stay exact too.
+double Difference(int32_t value, double centre)
 {
-    const int16_t d = Checked16(along - kCentre);
-    const int16_t dZ = Checked16(depth - kCentre);
-    return RoundTo16((d * view.c0 + dZ * view.c90) + 127.0);
+    const double difference = value - centre;
+    if (difference < INT16_MIN || difference > INT16_MAX)
+        ThrowOverflow("does not fit 16 bits", difference);
+    return difference;
 }
 
-template <bool kVertical>
-void Project(FrameStore& store, int32_t j, const ViewCosines& view)
+// The turned X on the picture axis, and the turned value of the other axes: the two
+// products added first, then the centre.
+double TurnedAlong(double along, double depth, double c0, double c90, double centre)
 {
-    if constexpr (kVertical) {
-        store.ScreenX[j] = Turned(store.PointX[j], store.PointZ[j], view);
+    return (along * c0 + depth * c90) + centre;
+}
+
+double TurnedX(double dX, double dY, double c0, double c90, double centre)
+{
+    return (dX * c0 - dY * c90) + centre;
+}
+
+template <TurnAxis kAxis>
+void Project(FrameStore& store, int32_t j, const ViewCosines& view, const Pivot& p)
+{
+    const double c0 = view.c0;
+    const double c90 = view.c90;
+    if constexpr (kAxis == TurnAxis::Vertical) {
+        const double dX = Difference(store.PointX[j], p.x);
+        const double dZ = Difference(store.PointZ[j], p.z);
+        store.ScreenX[j] = RoundTo16(TurnedAlong(dX, dZ, c0, c90, p.x));
         store.ScreenY[j] = Checked16(256 - store.PointY[j]);
-    } else {
-        const int16_t turnedY = Turned(store.PointY[j], store.PointZ[j], view);
+    } else if constexpr (kAxis == TurnAxis::Horizontal) {
+        const double dY = Difference(store.PointY[j], p.y);
+        const double dZ = Difference(store.PointZ[j], p.z);
+        const int16_t turnedY = RoundTo16(TurnedAlong(dY, dZ, c0, c90, p.y));
         store.ScreenX[j] = store.PointX[j];
         store.ScreenY[j] = Checked16(255 - turnedY);
+    } else {
+        const double dX = Difference(store.PointX[j], p.x);
+        const double dY = Difference(store.PointY[j], p.y);
+        const int16_t turnedY = RoundTo16(TurnedAlong(dY, dX, c0, c90, p.y));
+        store.ScreenX[j] = RoundTo16(TurnedX(dX, dY, c0, c90, p.x));
+        store.ScreenY[j] = Checked16(255 - turnedY);
     }
+}
+
+int OutsideDifference(double difference)
+{
+    return (difference < INT16_MIN) | (difference > INT16_MAX);
+}
+
+int Outside16(int32_t value)
+{
+    return (value < INT16_MIN) | (value > INT16_MAX);
 }
 
 // The projection of points 1 to count without a branch per point, so that the compiler can
 // run several points at once: every range check goes into one flag, and when it is set the
 // checked projection runs again from point 1 and fails where it must. The sums are far inside
-// where RoundedToEven holds: the inputs are 16-bit and the cosines at most 1 in size.
-template <bool kVertical>
-void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view)
+// where RoundedToEven holds: the differences are checked to 16 bits and the cosines are at
+// most 1 in size. The cosines and the pivot are copied, so that no store through the byte
+// arrays can make the compiler read them again for every point.
+template <TurnAxis kAxis>
+void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view, const Pivot& pivot)
 {
+    const double c0 = view.c0;
+    const double c90 = view.c90;
+    const Pivot p = pivot;
     int outOfRange = 0;
     for (int32_t j = 1; j <= count; ++j) {
-        const int32_t along = (kVertical ? store.PointX[j] : store.PointY[j]) - kCentre;
-        const int32_t depth = store.PointZ[j] - kCentre;
-        const double v = (along * view.c0 + depth * view.c90) + 127.0;
-        const int32_t turned = RoundedToEven(v);
-        const int32_t other = kVertical ? 256 - store.PointY[j] : 255 - turned;
-        outOfRange |= (along < INT16_MIN) | (turned < INT16_MIN) | (turned > INT16_MAX) |
-            (other < INT16_MIN) | (other > INT16_MAX);
-        store.ScreenX[j] = static_cast<int16_t>(kVertical ? turned : store.PointX[j]);
-        store.ScreenY[j] = static_cast<int16_t>(other);
+        const double dX = store.PointX[j] - p.x;
+        const double dY = store.PointY[j] - p.y;
+        const double dZ = store.PointZ[j] - p.z;
+        int32_t screenX = store.PointX[j];
+        int32_t screenY = 0;
+        if constexpr (kAxis == TurnAxis::Vertical) {
+            screenX = RoundedToEven(TurnedAlong(dX, dZ, c0, c90, p.x));
+            screenY = 256 - store.PointY[j];
+            outOfRange |= OutsideDifference(dX) | OutsideDifference(dZ);
+        } else if constexpr (kAxis == TurnAxis::Horizontal) {
+            const int32_t turnedY = RoundedToEven(TurnedAlong(dY, dZ, c0, c90, p.y));
+            screenY = 255 - turnedY;
+            outOfRange |= OutsideDifference(dY) | OutsideDifference(dZ) | Outside16(turnedY);
+        } else {
+            screenX = RoundedToEven(TurnedX(dX, dY, c0, c90, p.x));
+            const int32_t turnedY = RoundedToEven(TurnedAlong(dY, dX, c0, c90, p.y));
+            screenY = 255 - turnedY;
+            outOfRange |= OutsideDifference(dX) | OutsideDifference(dY) | Outside16(turnedY);
+        }
+        outOfRange |= Outside16(screenX) | Outside16(screenY);
+        store.ScreenX[j] = static_cast<int16_t>(screenX);
+        store.ScreenY[j] = static_cast<int16_t>(screenY);
     }
     for (int32_t j = 1; outOfRange != 0 && j <= count; ++j)
-        Project<kVertical>(store, j, view);
+        Project<kAxis>(store, j, view, p);
 }
 
 }  // namespace
@@ -66,29 +120,42 @@ ViewCosines::ViewCosines(float angle)
 {
 }
 
-void ProjectPoint(FrameStore& store, int32_t j, float angle, uint8_t direction)
+void ProjectPoint(
+    FrameStore& store, int32_t j, float angle, uint8_t direction, const Pivot& pivot)
 {
-    ProjectPoint(store, j, ViewCosines(angle), direction);
+    ProjectPoint(store, j, ViewCosines(angle), direction, pivot);
 }
 
-void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction)
+void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction,
+    const Pivot& pivot)
 {
     CheckPointIndex(j);
-    if (VerticalAxis(direction))
-        Project<true>(store, j, view);
-    else
-        Project<false>(store, j, view);
+    switch (AxisOf(direction)) {
+    case TurnAxis::Vertical:
+        return Project<TurnAxis::Vertical>(store, j, view, pivot);
+    case TurnAxis::Horizontal:
+        return Project<TurnAxis::Horizontal>(store, j, view, pivot);
+    case TurnAxis::Picture:
+        return Project<TurnAxis::Picture>(store, j, view, pivot);
+    }
 }
 
-ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction)
+ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction, const Pivot& pivot)
 {
     const int16_t count = std::max<int16_t>(store.PointCount, 0);
     CheckPointIndex(count);
     const ViewCosines view(angle);
-    if (VerticalAxis(direction))
-        ProjectAll<true>(store, count, view);
-    else
-        ProjectAll<false>(store, count, view);
+    switch (AxisOf(direction)) {
+    case TurnAxis::Vertical:
+        ProjectAll<TurnAxis::Vertical>(store, count, view, pivot);
+        break;
+    case TurnAxis::Horizontal:
+        ProjectAll<TurnAxis::Horizontal>(store, count, view, pivot);
+        break;
+    case TurnAxis::Picture:
+        ProjectAll<TurnAxis::Picture>(store, count, view, pivot);
+        break;
+    }
     return ViewOfStore(store, count, store.PointStatus);
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "ilda/frame_store.h"
+#include "rotation/pivot.h"
 #include "rotation/view_lines.h"
 
 namespace orbivane {
@@ -19,12 +20,17 @@ struct ViewCosines {
     double c90;
 };
 
-// ScreenX[j] and ScreenY[j] of point j turned by angle degrees in direction, unclamped.
-void ProjectPoint(FrameStore& store, int32_t j, float angle, uint8_t direction);
-void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction);
+// ScreenX[j] and ScreenY[j] of point j turned by angle degrees in direction about pivot (in
+// offset values), unclamped.
+void ProjectPoint(FrameStore& store, int32_t j, float angle, uint8_t direction,
+    const Pivot& pivot = kOffsetCentre);
+void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction,
+    const Pivot& pivot = kOffsetCentre);
 
-// ScreenX and ScreenY of every point of the store turned by angle degrees, as a view to show.
-ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction);
+// ScreenX and ScreenY of every point of the store turned by angle degrees about pivot, as a
+// view to show.
+ProjectedView ProjectView(
+    FrameStore& store, float angle, uint8_t direction, const Pivot& pivot = kOffsetCentre);
 
 // Where an offset value lies in picPreview in the picture at rest, which the load draws, and
 // in the full-resolution views: 2 pixels in from the left, Y upwards from pixel 257.

@@ -1,5 +1,7 @@
 #include "tool/settings.h"
 
+#include <algorithm>
+
 namespace orbivane {
 
 bool IsFrameCount(int frames)
@@ -25,6 +27,78 @@ bool IsPictureSize(int pixels)
 bool IsPictureRate(int imagesPerSecond)
 {
     return IsInRange(kPictureRateRange, imagesPerSecond);
+}
+
+BeyondTheFile::BeyondTheFile(int32_t frames)
+    : RunTimeFailure("the file has " + std::to_string(frames) + (frames == 1 ? " frame" : " frames"))
+{
+}
+
+int32_t ChosenFrame(int32_t frame, int32_t frames)
+{
+    if (frame > frames)
+        throw BeyondTheFile(frames);
+    return frame == kLastOfFile ? frames : frame;
+}
+
+FrameRange ChosenRange(const Settings& settings, int32_t frames)
+{
+    const int32_t to = ChosenFrame(settings.To, frames);
+    if (settings.From > to)
+        throw BeyondTheFile(frames);
+    return {settings.From, to};
+}
+
+NumberRange FrameNumberRange(int32_t frames)
+{
+    return {kFirstFrame, frames, 1};
+}
+
+NumberRange FromRange(const Settings& settings)
+{
+    return {kFirstFrame, settings.To, 1};
+}
+
+NumberRange ToRange(const Settings& settings, int32_t frames)
+{
+    return {settings.From, frames, 1};
+}
+
+namespace {
+
+int StepsOf(int index)
+{
+    return index == 0 ? 1 : -1;
+}
+
+}  // namespace
+
+int32_t SteppedFrame(int32_t frame, int index, int32_t frames)
+{
+    if (frames < kFirstFrame)
+        return frame;
+    const int32_t shown = ChosenFrame(std::min(frame, frames), frames);
+    return Stepped(FrameNumberRange(frames), shown, StepsOf(index));
+}
+
+void StepFrom(Settings& settings, int index)
+{
+    if (settings.To != kLastOfFile)
+        settings.From = Stepped(FromRange(settings), settings.From, StepsOf(index));
+}
+
+void StepTo(Settings& settings, int index, int32_t frames)
+{
+    if (frames >= kFirstFrame)
+        settings.To = Stepped(ToRange(settings, frames),
+            ChosenFrame(std::min(settings.To, frames), frames), StepsOf(index));
+}
+
+void ChooseWholeFile(Settings& settings, int32_t frames)
+{
+    settings.Frame = frames;
+    settings.From = kFirstFrame;
+    settings.To = frames;
 }
 
 }  // namespace orbivane

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ilda/errors.h"
 #include "rotation/direction.h"
 #include "tool/number_range.h"
 
@@ -34,7 +35,17 @@ inline constexpr NumberRange kPictureRateRange {kSlowestPictureRate, kFastestPic
 
 enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
 
-// The settings and the input path; only the window's handlers write them.
+// What the turn goes about: the centre of space, or the centre of the box around the
+// points that the turned frames write.
+enum PivotMode : uint8_t { kAboutSpace = 0, kAboutPicture = 1 };
+
+// Frame numbers run from 1 to the frames of the file; this one stands for the file's last
+// frame wherever the frames are not yet known.
+inline constexpr int32_t kFirstFrame = 1;
+inline constexpr int32_t kLastOfFile = 0;
+
+// The settings and the input path; only the window's handlers write them, and a load the
+// frame it read.
 struct Settings {
     int16_t FrameCount = kDefaultFrames;
     uint8_t Revolutions = kDefaultRevolutions;
@@ -50,8 +61,34 @@ struct Settings {
     int16_t FrameRate = kDefaultFrameRate;
     int16_t PictureSize = kDefaultPictureSize;
     uint8_t PictureRate = kDefaultPictureRate;  // images per second
+    // The frame the last-frame source turns, and the range of frames the sequence source
+    // turns; kLastOfFile for the file's last frame.
+    int32_t Frame = kLastOfFile;
+    int32_t From = kFirstFrame;
+    int32_t To = kLastOfFile;
+    uint8_t Pivot = kAboutSpace;
     std::string InputPath;
 };
+
+// A frame number or a range that lies past the frames of the file.
+class BeyondTheFile : public RunTimeFailure {
+public:
+    explicit BeyondTheFile(int32_t frames);
+};
+
+// Frames from to to of a sequence, both counted.
+struct FrameRange {
+    int32_t from;
+    int32_t to;
+
+    bool Contains(int32_t frame) const { return frame >= from && frame <= to; }
+    int32_t Length() const { return to - from + 1; }
+};
+
+// The frame to turn and the range to turn in a file of `frames` frames, the last frame
+// standing in for kLastOfFile. Throw BeyondTheFile where they lie past the file's frames.
+int32_t ChosenFrame(int32_t frame, int32_t frames);
+FrameRange ChosenRange(const Settings& settings, int32_t frames);
 
 // Values the settings can take.
 bool IsFrameCount(int frames);
@@ -59,5 +96,22 @@ bool IsRevolutions(int revolutions);
 bool IsFrameRate(int framesPerSecond);
 bool IsPictureSize(int pixels);
 bool IsPictureRate(int imagesPerSecond);
+
+// The values the frame number, From and To can take in a file of `frames` frames, which keep
+// 1 <= From <= To <= frames.
+NumberRange FrameNumberRange(int32_t frames);
+NumberRange FromRange(const Settings& settings);
+NumberRange ToRange(const Settings& settings, int32_t frames);
+
+// The frame-number stepper: index 0 one frame on, any other index one back, within the
+// file's frames. Nothing changes while no file is loaded (frames 0).
+int32_t SteppedFrame(int32_t frame, int index, int32_t frames);
+
+// The steppers of From and To, in their ranges.
+void StepFrom(Settings& settings, int index);
+void StepTo(Settings& settings, int index, int32_t frames);
+
+// What every load in the window sets: the last frame, and the range of the whole file.
+void ChooseWholeFile(Settings& settings, int32_t frames);
 
 }  // namespace orbivane

@@ -30,6 +30,8 @@ public:
     Settings settings;
     FrameStore store;
     FileTable files;
+    // The frames of the file loaded last; 0 before the first load.
+    int32_t loadedFrames = 0;
     // Whether the input last opened begins with "ILDA"; failures of one that does not say so.
     bool inputLooksLikeIlda = true;
     int16_t PreviewRunning = 0;

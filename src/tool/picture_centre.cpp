@@ -1,0 +1,108 @@
+#include "tool/picture_centre.h"
+
+#include <algorithm>
+
+#include "ilda/codec.h"
+#include "ilda/layout.h"
+#include "tool/input_walk.h"
+
+namespace orbivane {
+
+namespace {
+
+template <const layout::Record& kRecord>
+void AddRun(PictureBox& box, const uint8_t* records, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        const uint8_t* record = records + kRecord.size * static_cast<size_t>(k);
+        const uint8_t z = kRecord.hasZ ? ConvertValue(record[kRecord.z]) : 0;
+        box.offset.Add(ConvertValue(record[kRecord.x]), ConvertValue(record[kRecord.y]), z);
+        const int16_t fullZ = kRecord.hasZ ? Signed16(record + kRecord.z) : int16_t {0};
+        box.full.Add(Signed16(record + kRecord.x), Signed16(record + kRecord.y), fullZ);
+    }
+}
+
+// The count records of a section of the given format code, from position on, read as the
+// store would hold them.
+void AddRecords(
+    PictureBox& box, InputFile& input, uint8_t formatCode, int64_t position, int32_t count)
+{
+    const size_t size = layout::RecordOf(formatCode).size;
+    while (count > 0) {
+        const InputFile::Run run = input.RunAt(position, size);
+        const int32_t inRun = std::min(count, static_cast<int32_t>(run.size / size));
+        switch (formatCode) {
+        case layout::kIndexed3D:
+            AddRun<layout::k3D>(box, run.data, inRun);
+            break;
+        case layout::kIndexed2D:
+            AddRun<layout::k2D>(box, run.data, inRun);
+            break;
+        case layout::kTrueColour3D:
+            AddRun<layout::k3DTrueColour>(box, run.data, inRun);
+            break;
+        default:
+            AddRun<layout::k2DTrueColour>(box, run.data, inRun);
+            break;
+        }
+        position += static_cast<int64_t>(size) * inRun;
+        count -= inRun;
+    }
+}
+
+// Frame `frame` passed over as the pass over the range does; returns its format code.
+uint8_t EnterSection(ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk)
+{
+    EnterFrame(state, frame);
+    try {
+        return PassPalettes(state.files.Input(FileTable::kInput), frame, walk, IgnorePalette {});
+    } catch (const EndsEarly&) {
+        ThrowEndsInFrame(frame, header.frameTotal);
+    }
+}
+
+// A frame without points writes what the store then holds: the last frame before it with
+// points, or, where no frame before it has any, what the store held before the walk.
+void AddPointsBefore(
+    PictureBox& box, InputFile& input, const SkippedPoints& before, const FrameStore& store)
+{
+    if (before.frame > 0)
+        AddRecords(box, input, before.formatCode, before.records, before.count);
+    else
+        box.AddStore(store);
+}
+
+}  // namespace
+
+Pivots FramePivots(const FrameStore& store, uint8_t pivotMode)
+{
+    if (pivotMode != kAboutPicture)
+        return {};
+    PictureBox box;
+    box.AddStore(store);
+    return box.Centres();
+}
+
+Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range)
+{
+    if (state.settings.Pivot != kAboutPicture)
+        return {};
+    InputFile& input = state.files.Input(FileTable::kInput);
+    SectionWalk walk;
+    SkippedPoints skipped;
+    PictureBox box;
+    for (int32_t i = 1; i <= range.to; ++i) {
+        const uint8_t code = EnterSection(state, i, header, walk);
+        const SkippedPoints before = skipped;
+        SkipSection(input, i, header.frameTotal, code, walk, skipped);
+        if (i < range.from)
+            continue;
+        if (skipped.frame == i)
+            AddRecords(box, input, code, skipped.records, skipped.count);
+        else if (box.offset.Empty())
+            AddPointsBefore(box, input, before, state.store);
+    }
+    return box.Centres();
+}
+
+}  // namespace orbivane
