@@ -42,12 +42,15 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
     Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 // The start size, also the smallest. The preview area grows with the window: its side is the
-// window's width less the controls beside it and 2 pixels, or its height less 40 pixels,
-// whichever is smaller; at the start size the height decides.
-constexpr QSize kClientSize {567, 305};
+// window's width less the controls beside it and 2 pixels, or its height less the rows below
+// it, whichever is smaller; at the start size the height decides.
+constexpr QSize kClientSize {567, 353};
 constexpr QPoint kAreaPlace {8, 8};
 constexpr int kWidthBesideArea = 298;
-constexpr int kHeightBesideArea = 40;
+constexpr int kHeightBesideArea = 88;
+// Controls from this height on lie in the rows below the preview area and move down as it
+// grows; the others lie beside it and move right.
+constexpr int kRowsBelowArea = 304;
 constexpr char kNoFileCaption[] = "File not selected";
 
 // The fonts the layout was made for; the platform substitutes what it has. The common
@@ -142,7 +145,7 @@ void Form1::buildControls()
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(288, 72, 105, 57);
     option2Group_ = new QButtonGroup(this);
-    option2_[0] = addSource(frame1, 0, {8, 16, 81, 17}, QStringLiteral("Last frame"));
+    option2_[0] = addSource(frame1, 0, {8, 16, 81, 17}, QStringLiteral("One frame"));
     option2_[1] = addSource(frame1, 1, {8, 32, 81, 17}, QStringLiteral("Sequence"));
     option1_[2] = addDirection(2, {440, 129, 57, 17}, QStringLiteral("Down"));
     option1_[3] = addDirection(3, {440, 95, 57, 17}, QStringLiteral("Up"));
@@ -155,6 +158,24 @@ void Form1::buildControls()
     lblFrameRateValue_ = addNumberBox("lblFrameRateValue", {472, 280, 41, 17});
     cmdFrameRate_[0] = addButton("cmdFrameRate_0", {520, 280, 17, 17}, QStringLiteral("+"));
     cmdFrameRate_[1] = addButton("cmdFrameRate_1", {537, 280, 17, 17}, QStringLiteral("__"));
+    addLabel("Label14", {8, 304, 41, 17}, QStringLiteral("Frame:"));
+    label15_ = addBoxedLabel("Label15", {52, 304, 49, 17}, Qt::AlignCenter);
+    command5_[0] = addButton("Command5_0", {104, 304, 17, 17}, QStringLiteral("+"));
+    command5_[1] = addButton("Command5_1", {121, 304, 17, 17}, QStringLiteral("__"));
+    addLabel("Label16", {160, 304, 41, 17}, QStringLiteral("From:"));
+    label17_ = addBoxedLabel("Label17", {204, 304, 49, 17}, Qt::AlignCenter);
+    command6_[0] = addButton("Command6_0", {256, 304, 17, 17}, QStringLiteral("+"));
+    command6_[1] = addButton("Command6_1", {273, 304, 17, 17}, QStringLiteral("__"));
+    addLabel("Label18", {312, 304, 25, 17}, QStringLiteral("To:"));
+    label19_ = addBoxedLabel("Label19", {340, 304, 49, 17}, Qt::AlignCenter);
+    command7_[0] = addButton("Command7_0", {392, 304, 17, 17}, QStringLiteral("+"));
+    command7_[1] = addButton("Command7_1", {409, 304, 17, 17}, QStringLiteral("__"));
+    addLabel("Label20", {8, 328, 41, 17}, QStringLiteral("About:"));
+    option3Group_ = new QButtonGroup(this);
+    option3_[0] = addPivot(0, {52, 328, 97, 17}, QStringLiteral("Space centre"));
+    option3_[1] = addPivot(1, {152, 328, 105, 17}, QStringLiteral("Picture centre"));
+    option1_[4] = addDirection(4, {312, 328, 81, 17}, QStringLiteral("Clockwise"));
+    option1_[5] = addDirection(5, {400, 328, 89, 17}, QStringLiteral("Anticlockwise"));
 }
 
 QCheckBox* Form1::addCheckBox(const QString& name, const QRect& geometry, const QString& caption)
@@ -180,7 +201,7 @@ void Form1::resizeEvent(QResizeEvent* event)
     picPreview_->setGeometry(QRect(kAreaPlace, QSize(side, side)));
     const int shift = side - PreviewArea::kStartSide;
     for (const auto& [control, place] : startPlaces_)
-        control->move(place + QPoint(shift, 0));
+        control->move(place + (place.y() >= kRowsBelowArea ? QPoint(0, shift) : QPoint(shift, 0)));
     QWidget::resizeEvent(event);
 }
 
@@ -231,6 +252,15 @@ QPushButton* Form1::addDirection(int index, const QRect& geometry, const QString
     return button;
 }
 
+QRadioButton* Form1::addPivot(int index, const QRect& geometry, const QString& caption)
+{
+    auto* button = new QRadioButton(caption, this);
+    button->setObjectName(QStringLiteral("Option3_%1").arg(index));
+    button->setGeometry(geometry);
+    option3Group_->addButton(button, index);
+    return button;
+}
+
 QRadioButton* Form1::addSource(
     QWidget* frame, int index, const QRect& geometry, const QString& caption)
 {
@@ -245,10 +275,12 @@ QRadioButton* Form1::addSource(
 // buttons before the direction cross beside them, each number box before its steppers.
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 21> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
+    const std::array<QWidget*, 31> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
         command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFullResolution_, chkColours_,
-        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1]};
+        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], command5_[0],
+        command5_[1], command6_[0], command6_[1], command7_[0], command7_[1], option3_[0],
+        option3_[1], option1_[4], option1_[5]};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -259,8 +291,18 @@ void Form1::connectControls()
     connect(cmdPreview_, &QPushButton::clicked, this, &Form1::togglePreview);
     connect(cmdSave_, &QPushButton::clicked, this, &Form1::save);
     bindNumbers();
+    for (int i = 0; i < 2; ++i) {
+        connect(command5_[i], &QPushButton::clicked, this, [this, i] { stepFrame(i); });
+        connect(command6_[i], &QPushButton::clicked, this, [this, i] { stepFrom(i); });
+        connect(command7_[i], &QPushButton::clicked, this, [this, i] { stepTo(i); });
+    }
+    for (QPushButton* stepper :
+        {command5_[0], command5_[1], command6_[0], command6_[1], command7_[0], command7_[1]})
+        RepeatLikeASpinBox(*stepper);
     connect(option1Group_, &QButtonGroup::idClicked, this, &Form1::setDirection);
     connect(option2Group_, &QButtonGroup::idClicked, this, &Form1::setSourceMode);
+    connect(option3Group_, &QButtonGroup::idClicked, this,
+        [this](int index) { state_->settings.Pivot = static_cast<uint8_t>(index); });
     connect(chkFullResolution_, &QCheckBox::toggled, this,
         [this](bool on) { state_->settings.FullResolution = on; });
     connect(chkColours_, &QCheckBox::toggled, this, &Form1::setColours);
@@ -299,6 +341,9 @@ void Form1::loadDefaults()
     revolutions_->show();
     option1_[0]->setChecked(true);
     option2_[0]->setChecked(true);
+    settings.Pivot = kAboutSpace;
+    option3_[0]->setChecked(true);
+    showFrameChoice();
     state_->SetEnabled(Control::cmdPreview, false);
     state_->SetEnabled(Control::cmdSave, false);
 }
@@ -370,6 +415,42 @@ void Form1::setColours(bool on)
     picPreview_->setColours(on ? LineColours::Laser : LineColours::Green);
 }
 
+void Form1::stepFrame(int index)
+{
+    StepFrameCommand(*state_, index);
+    showFrameChoice();
+}
+
+void Form1::stepFrom(int index)
+{
+    StepFrom(state_->settings, index);
+    showFrameChoice();
+}
+
+void Form1::stepTo(int index)
+{
+    StepTo(state_->settings, index, state_->loadedFrames);
+    showFrameChoice();
+}
+
+// The frame number and the range, empty until a file is loaded.
+void Form1::showFrameChoice()
+{
+    const Settings& settings = state_->settings;
+    const bool loaded = state_->loadedFrames > 0;
+    label15_->setText(loaded ? QString::number(settings.Frame) : QString());
+    label17_->setText(loaded ? QString::number(settings.From) : QString());
+    label19_->setText(loaded ? QString::number(settings.To) : QString());
+}
+
+// Every load sets the last frame and the whole file's range.
+void Form1::showLoadedFile(bool loaded)
+{
+    if (loaded)
+        ChooseWholeFile(state_->settings, state_->loadedFrames);
+    showFrameChoice();
+}
+
 void Form1::pressDirection(QObject* watched)
 {
     auto* button = qobject_cast<QAbstractButton*>(watched);
@@ -392,7 +473,7 @@ void Form1::setSourceMode(int index)
 
 void Form1::openFile()
 {
-    OpenCommand(*state_);
+    showLoadedFile(OpenCommand(*state_));
 }
 
 void Form1::openAtStart(const QString& path)
@@ -406,7 +487,7 @@ void Form1::openAtStart(const QString& path)
 void Form1::openFileFromOutside(const QString& path)
 {
     if (cmdOpen_->isEnabled())
-        OpenFileCommand(*state_, path.toStdString());
+        showLoadedFile(OpenFileCommand(*state_, path.toStdString()));
 }
 
 // Only as a copy: a source told that its file was moved may delete it.

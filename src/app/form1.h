@@ -89,6 +89,7 @@ private:
     QLineEdit* addNumberBox(const QString& name, const QRect& geometry);
     QPushButton* addButton(const QString& name, const QRect& geometry, const QString& caption);
     QPushButton* addDirection(int index, const QRect& geometry, const QString& caption);
+    QRadioButton* addPivot(int index, const QRect& geometry, const QString& caption);
     QRadioButton* addSource(
         QWidget* frame, int index, const QRect& geometry, const QString& caption);
     QCheckBox* addCheckBox(const QString& name, const QRect& geometry, const QString& caption);
@@ -103,6 +104,11 @@ private:
     void enableSettingControls();
     bool isFramesControl(const QWidget* control) const;
     void applyTypedValues();
+    void stepFrame(int index);
+    void stepFrom(int index);
+    void stepTo(int index);
+    void showFrameChoice();
+    void showLoadedFile(bool loaded);
     void pressDirection(QObject* watched);
     void setDirection(int index);
     void setSourceMode(int index);
@@ -130,15 +136,23 @@ private:
     QLabel* label9_ = nullptr;
     QLabel* label10_ = nullptr;
     QLineEdit* label13_ = nullptr;
+    QLabel* label15_ = nullptr;
+    QLabel* label17_ = nullptr;
+    QLabel* label19_ = nullptr;
     QPushButton* cmdOpen_ = nullptr;
     QPushButton* cmdPreview_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
     std::array<QPushButton*, 2> command1_ {};
     std::array<QPushButton*, 2> command4_ {};
-    std::array<QPushButton*, 4> option1_ {};
+    std::array<QPushButton*, 2> command5_ {};
+    std::array<QPushButton*, 2> command6_ {};
+    std::array<QPushButton*, 2> command7_ {};
+    std::array<QPushButton*, 6> option1_ {};
     std::array<QRadioButton*, 2> option2_ {};
+    std::array<QRadioButton*, 2> option3_ {};
     QButtonGroup* option1Group_ = nullptr;
     QButtonGroup* option2Group_ = nullptr;
+    QButtonGroup* option3Group_ = nullptr;
     QCheckBox* chkFullResolution_ = nullptr;
     QCheckBox* chkColours_ = nullptr;
     QCheckBox* chkLoop_ = nullptr;

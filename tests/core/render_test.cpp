@@ -26,6 +26,10 @@ struct GoodLine {
     bool fullResolution = false;
     int16_t size = kDefaultPictureSize;
     uint8_t rate = kDefaultPictureRate;
+    int32_t frame = kLastOfFile;
+    int32_t from = kFirstFrame;
+    int32_t to = kLastOfFile;
+    uint8_t pivot = kAboutSpace;
 };
 
 void PrintTo(const GoodLine& row, std::ostream* out)
@@ -46,6 +50,10 @@ TEST_P(RenderOptionsGood, TakesWhatTheWindowCanSet)
     EXPECT_EQ(options.settings.FullResolution, row.fullResolution);
     EXPECT_EQ(options.settings.PictureSize, row.size);
     EXPECT_EQ(options.settings.PictureRate, row.rate);
+    EXPECT_EQ(options.settings.Frame, row.frame);
+    EXPECT_EQ(options.settings.From, row.from);
+    EXPECT_EQ(options.settings.To, row.to);
+    EXPECT_EQ(options.settings.Pivot, row.pivot);
     EXPECT_EQ(options.settings.InputPath, "in.ild");
     EXPECT_EQ(options.outputPath, "out.ild");
 }
@@ -67,7 +75,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsGood,
             false, 64, 100},
         GoodLine {"largest_picture_at_the_slowest_rate",
             {"--size=2048", "--fps=1", "in.ild", "out.ild"}, kRight, kLastFrame, 200, 1, false,
-            2048, 1}),
+            2048, 1},
+        GoodLine {"frame_clockwise_picture",
+            {"--frame", "7", "--direction", "clockwise", "--pivot", "picture", "in.ild",
+                "out.ild"},
+            kClockwise, kLastFrame, 200, 1, false, kDefaultPictureSize, kDefaultPictureRate, 7, 1, kLastOfFile, kAboutPicture},
+        GoodLine {"range_anticlockwise",
+            {"--source", "sequence", "--from=3", "--to", "3", "--direction=anticlockwise",
+                "--pivot", "space", "in.ild", "out.ild"},
+            kAnticlockwise, kSequence, 200, 1, false, kDefaultPictureSize, kDefaultPictureRate,
+            kLastOfFile, 3, 3},
+        GoodLine {"from_alone_runs_to_the_last",
+            {"--from", "2", "--source", "sequence", "in.ild", "out.ild"}, kRight, kSequence, 200,
+            1, false, kDefaultPictureSize, kDefaultPictureRate, kLastOfFile, 2, kLastOfFile}),
     [](const ::testing::TestParamInfo<GoodLine>& row) { return std::string(row.param.name); });
 
 class RenderOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> { };
@@ -96,7 +116,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsBad,
         std::vector<std::string> {"--size", "400px", "in.ild", "out.gif"},
         std::vector<std::string> {"--fps", "0", "in.ild", "out.gif"},
         std::vector<std::string> {"--fps", "101", "in.ild", "out.gif"},
-        std::vector<std::string> {"--fps", "-25", "in.ild", "out.gif"}));
+        std::vector<std::string> {"--fps", "-25", "in.ild", "out.gif"},
+        std::vector<std::string> {"--frame", "0", "in.ild", "out.ild"},
+        std::vector<std::string> {"--frame", "-2", "in.ild", "out.ild"},
+        std::vector<std::string> {"--frame", "last", "in.ild", "out.ild"},
+        std::vector<std::string> {"--source", "sequence", "--from", "0", "in.ild", "out.ild"},
+        std::vector<std::string> {"--source", "sequence", "--to", "two", "in.ild", "out.ild"},
+        std::vector<std::string> {
+            "--source", "sequence", "--from", "4", "--to", "3", "in.ild", "out.ild"},
+        std::vector<std::string> {"--pivot", "middle", "in.ild", "out.ild"},
+        std::vector<std::string> {"--direction", "widdershins", "in.ild", "out.ild"},
+        std::vector<std::string> {"--source", "sequence", "--frame", "2", "in.ild", "out.ild"},
+        std::vector<std::string> {"--from", "1", "in.ild", "out.ild"},
+        std::vector<std::string> {"--source", "last", "--to", "2", "in.ild", "out.ild"}));
 
 // The built program, run as a user would.
 class RenderProgram : public testing::ToolFixture {
@@ -156,7 +188,12 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
                 Options {"--direction", "left", "--source", "sequence", "--revolutions", "2"}},
             std::pair {coloured, Options {"--full-resolution", "--direction", "down"}},
             std::pair {coloured,
-                Options {"--source", "sequence", "--full-resolution", "--direction", "left"}}}) {
+                Options {"--source", "sequence", "--full-resolution", "--direction", "left"}},
+            std::pair {coloured,
+                Options {"--frame", "2", "--pivot", "picture", "--direction", "clockwise"}},
+            std::pair {plain,
+                Options {"--source", "sequence", "--from", "2", "--to", "3", "--pivot",
+                    "picture", "--full-resolution", "--direction", "anticlockwise"}}}) {
         std::string line = input;
         for (const std::string& option : options)
             line += " " + option;
@@ -169,6 +206,10 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
         window.openAnswers.push_back(input);
         ASSERT_TRUE(OpenCommand(*windowed));
         windowed->settings = ParseRenderOptions(arguments).settings;
+        // The window reads a chosen frame as its frame number is changed.
+        if (windowed->settings.Frame != kLastOfFile) {
+            ASSERT_TRUE(ChooseFrameCommand(*windowed, windowed->settings.Frame));
+        }
         window.saveAnswers.push_back(PathOf("window.ild"));
         ASSERT_EQ(SaveCommand(*windowed), SaveResult::Written);
         const auto batch = testing::ReadAll(PathOf("batch.ild"));
@@ -214,6 +255,28 @@ TEST_F(RenderProgram, APictureSizeOrRateOutOfRangeExitsWithTwoAndWritesNothing)
     }
 }
 
+TEST_F(RenderProgram, BadFrameOptionsExitWithTwoAndAUsageLine)
+{
+    const std::string input = Input();
+    for (const auto& [options, says] : {
+             std::pair {std::vector<std::string> {"--frame", "0"}, "--frame is a frame number"},
+             std::pair {std::vector<std::string> {"--source", "sequence", "--from", "3", "--to",
+                            "2"},
+                 "--from 3 is past --to 2"},
+             std::pair {std::vector<std::string> {"--pivot", "edge"}, "--pivot is space or"},
+             std::pair {std::vector<std::string> {"--frame", "1", "--source", "sequence"},
+                 "--frame goes with --source last"},
+             std::pair {std::vector<std::string> {"--to", "2"}, "--from and --to go with"}}) {
+        SCOPED_TRACE(says);
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {input, PathOf("out.ild")});
+        EXPECT_EQ(Run(arguments), 2);
+        EXPECT_NE(errors.find(says), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Try 'orbivane-render --help'."), std::string::npos) << errors;
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
+    }
+}
+
 TEST_F(RenderProgram, WritesTheGifThatTheSaveCommandWrites)
 {
     using Options = std::vector<std::string>;
@@ -236,6 +299,25 @@ TEST_F(RenderProgram, WritesTheGifThatTheSaveCommandWrites)
         ASSERT_GT(batch.size(), 6u);
         EXPECT_EQ(std::string(batch.begin(), batch.begin() + 6), "GIF89a");
     }
+}
+
+// The input has 3 frames.
+TEST_F(RenderProgram, AFrameOrRangePastTheFileExitsWithOneAndWritesNothing)
+{
+    const std::string input = Input();
+    for (const std::vector<std::string>& options :
+        {std::vector<std::string> {"--frame", "4"},
+            std::vector<std::string> {"--source", "sequence", "--from", "2", "--to", "4"},
+            std::vector<std::string> {"--source", "sequence", "--from", "4"}}) {
+        SCOPED_TRACE(options[1]);
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {input, PathOf("out.ild")});
+        EXPECT_EQ(Run(arguments), 1);
+        EXPECT_NE(errors.find("the file has 3 frames"), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
+    }
+    EXPECT_EQ(Run({"--frame", "3", "--source", "last", input, PathOf("out.ild")}), 0) << errors;
 }
 
 TEST_F(RenderProgram, AFailedLoadExitsWithOneAndNamesTheFile)
@@ -264,8 +346,8 @@ TEST_F(RenderProgram, HelpExitsWithZeroAndWritesNothing)
     EXPECT_TRUE(FolderEntries().empty());
     const std::string help = RenderUsage();
     EXPECT_NE(help.find("Usage: orbivane-render"), std::string::npos);
-    for (const char* option : {"--direction", "--source", "--frames", "--revolutions",
-             "--full-resolution", "--size", "--fps"})
+    for (const char* option : {"--direction", "--source", "--frame", "--from, --to", "--pivot",
+             "--frames", "--revolutions", "--full-resolution", "--size", "--fps"})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_NE(help.find("10 to 1000 in steps of 10 (200)"), std::string::npos);
     EXPECT_NE(help.find("1 to 255 (1)"), std::string::npos);

@@ -1,0 +1,397 @@
+// The turn of any frame, about any centre and axis, over any range of a sequence. The
+// expected points are worked out by hand from the turn's formulas, with c0 = cos(a k) and
+// c90 = cos((a + 90) k) for k = 0.0174532: at a quarter turn c0 is about 8.3e-6 and c90
+// about -1 (at 90) or 1 (at -90).
+
+#include <gtest/gtest.h>
+
+#include "commands/load.h"
+#include "commands/save_command.h"
+#include "rotation/full_turn.h"
+#include "rotation/pivot.h"
+#include "rotation/projection.h"
+#include "support/tool_fixture.h"
+#include "tool/input_walk.h"
+#include "tool/picture_centre.h"
+
+namespace orbivane {
+namespace {
+
+using testing::IldaBytes;
+using Bytes = std::vector<uint8_t>;
+
+struct PlaneCase {
+    const char* name;
+    uint8_t direction;
+    float angle;
+    int16_t x, y;
+    int16_t screenX, screenY;
+};
+
+void PrintTo(const PlaneCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PictureAxisTurn : public ::testing::TestWithParam<PlaneCase> { };
+
+// Clockwise as seen in the preview, where ScreenY runs downwards: the point right of the
+// centre goes down, the one above it goes right. Depth plays no part.
+TEST_P(PictureAxisTurn, TurnsXAndYAboutTheCentreOfSpace)
+{
+    const PlaneCase& c = GetParam();
+    auto store = std::make_unique<FrameStore>();
+    for (const uint8_t z : {uint8_t {0}, uint8_t {9}, uint8_t {254}}) {
+        store->PointX[3] = c.x;
+        store->PointY[3] = c.y;
+        store->PointZ[3] = z;
+        ProjectPoint(*store, 3, c.angle, c.direction);
+        EXPECT_EQ(store->ScreenX[3], c.screenX) << "z " << int {z};
+        EXPECT_EQ(store->ScreenY[3], c.screenY) << "z " << int {z};
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureAxisTurn,
+    ::testing::Values(PlaneCase {"clockwise_at_0", kClockwise, 0.0f, 200, 90, 200, 165},
+        PlaneCase {"clockwise_right_goes_down", kClockwise, 90.0f, 200, 127, 127, 201},
+        PlaneCase {"clockwise_top_goes_right", kClockwise, 90.0f, 127, 200, 200, 128},
+        PlaneCase {"clockwise_half_turn", kClockwise, 180.0f, 200, 150, 54, 151},
+        PlaneCase {"anticlockwise_right_goes_up", kAnticlockwise, -90.0f, 200, 127, 127, 55},
+        PlaneCase {"anticlockwise_top_goes_left", kAnticlockwise, -90.0f, 127, 200, 54, 128}),
+    [](const ::testing::TestParamInfo<PlaneCase>& row) { return std::string(row.param.name); });
+
+TEST(PictureAxisDirections, ClockwiseRisesLikeLeftAndAnticlockwiseFallsLikeRight)
+{
+    EXPECT_FALSE(TurnsDownwards(kClockwise));
+    EXPECT_TRUE(TurnsDownwards(kAnticlockwise));
+    EXPECT_TRUE(PictureAxis(kClockwise) && PictureAxis(kAnticlockwise));
+    EXPECT_FALSE(PictureAxis(kUp) || VerticalAxis(kClockwise));
+    EXPECT_STREQ(kDirectionNames[kClockwise], "clockwise");
+    EXPECT_STREQ(kDirectionNames[kAnticlockwise], "anticlockwise");
+}
+
+struct FullCase {
+    const char* name;
+    uint8_t direction;
+    float angle;
+    FullPoint point;
+    Pivot pivot;
+    TurnedPoint turned;
+};
+
+void PrintTo(const FullCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FullPictureTurn : public ::testing::TestWithParam<FullCase> { };
+
+// One point alone and the same point in a frame of others, through the loop of the export.
+TEST_P(FullPictureTurn, TurnsAboutThePivot)
+{
+    const FullCase& c = GetParam();
+    const ViewCosines view(c.angle);
+    EXPECT_EQ(TurnFullPoint(c.point, view, c.direction, c.pivot), c.turned);
+    std::vector<int16_t> x {1, c.point.x, -5}, y {2, c.point.y, 6}, z {3, c.point.z, 7};
+    std::vector<int16_t> tx(3), ty(3), tz(3);
+    std::vector<uint8_t> clamped(3);
+    TurnFullFrame({x, y, z}, view, c.direction, {tx, ty, tz, clamped}, c.pivot);
+    EXPECT_EQ((TurnedPoint {tx[1], ty[1], tz[1], clamped[1]}), c.turned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullPictureTurn,
+    ::testing::Values(FullCase {"clockwise_quarter", kClockwise, 90.0f, {1000, 0, 5},
+                          kFullCentre, {0, -1000, 5, 0}},
+        FullCase {"clockwise_quarter_top", kClockwise, 90.0f, {0, 1000, -3}, kFullCentre,
+            {1000, 0, -3, 0}},
+        FullCase {"anticlockwise_quarter", kAnticlockwise, -90.0f, {1000, 0, 5}, kFullCentre,
+            {0, 1000, 5, 0}},
+        // x' is 46339, held at the end and blanked; z is kept.
+        FullCase {"clockwise_corner_held", kClockwise, 45.0f, {32767, 32767, 9}, kFullCentre,
+            {32767, 0, 9, 1}},
+        // x' = 499.504, y' = -499.500004.
+        FullCase {"clockwise_about_a_half", kClockwise, 90.0f, {1000, 0, 5}, {500, 0.5, 0},
+            {500, -500, 5, 0}},
+        // x' = 600.004 and z' = 599.999 about (500, -, 100).
+        FullCase {"right_about_a_pivot", kRight, 90.0f, {1000, 7, 0}, {500, 0, 100},
+            {600, 7, 600, 0}}),
+    [](const ::testing::TestParamInfo<FullCase>& row) { return std::string(row.param.name); });
+
+// A 2D frame and a 3D one, offset values and 16-bit values, each with a centre on a half.
+TEST(PictureBox, TheCentreIsTheMiddleOfTheBoxAroundEveryPoint)
+{
+    auto store = std::make_unique<FrameStore>();
+    const int16_t xs[] = {10, 21, 13}, ys[] = {100, 150, 120}, fullX[] = {-1000, 3001, 0};
+    const int16_t fullY[] = {0, 10, 4}, fullZ[] = {-7, 8, 0};
+    const uint8_t zs[] = {30, 61, 40}, statuses[] = {0, 64, 128};
+    for (int j = 1; j <= 3; ++j) {
+        store->PointX[j] = xs[j - 1];
+        store->PointY[j] = ys[j - 1];
+        store->FullX[j] = fullX[j - 1];
+        store->FullY[j] = fullY[j - 1];
+        store->PointStatus[j] = statuses[j - 1];
+    }
+    store->PointX[4] = 250;  // beyond PointCount: left by a longer frame, not written
+    store->PointCount = 3;
+    Pivots flat = FramePivots(*store, kAboutPicture);
+    EXPECT_EQ(flat.offset, (Pivot {15.5, 125.0, 0.0}));
+    EXPECT_EQ(flat.full, (Pivot {1000.5, 5.0, 0.0}));
+    for (int j = 1; j <= 3; ++j) {
+        store->PointZ[j] = zs[j - 1];
+        store->FullZ[j] = fullZ[j - 1];
+    }
+    const Pivots deep = FramePivots(*store, kAboutPicture);
+    EXPECT_EQ(deep.offset, (Pivot {15.5, 125.0, 45.5}));
+    EXPECT_EQ(deep.full, (Pivot {1000.5, 5.0, 0.5}));
+    EXPECT_EQ(FramePivots(*store, kAboutSpace).offset, kOffsetCentre);
+    store->PointCount = 0;
+    EXPECT_EQ(FramePivots(*store, kAboutPicture).offset, kOffsetCentre);
+    EXPECT_EQ(FramePivots(*store, kAboutPicture).full, kFullCentre);
+}
+
+struct Section {
+    int formatCode;
+    int frameNumber;
+    int frameTotal;
+    Bytes records;
+};
+
+int Number16(const Bytes& bytes, size_t at)
+{
+    return bytes[at] * 256 + bytes[at + 1];
+}
+
+std::vector<Section> Sections(const Bytes& file)
+{
+    std::vector<Section> sections;
+    for (size_t at = 0; at + 32 <= file.size();) {
+        const int code = file[at + 7];
+        const size_t size = code == 2 ? 3 : (code == 4 ? 10 : 8);
+        const size_t end = at + 32 + size * static_cast<size_t>(Number16(file, at + 24));
+        sections.push_back({code, Number16(file, at + 26), Number16(file, at + 28),
+            Bytes(file.begin() + static_cast<long>(at + 32),
+                file.begin() + static_cast<long>(std::min(end, file.size())))});
+        at = end;
+    }
+    return sections;
+}
+
+// High bytes of the offset values used below: ConvertValue gives 200 for 73, 127 for 0.
+constexpr uint8_t k200 = 73;
+constexpr uint8_t k127 = 0;
+
+class Turns : public testing::ToolFixture {
+protected:
+    std::vector<Section> Saved()
+    {
+        window.saveAnswers.push_back(PathOf("out.ild"));
+        EXPECT_EQ(SaveCommand(*state), SaveResult::Written);
+        EXPECT_TRUE(window.messages.empty());
+        return Sections(testing::ReadAll(PathOf("out.ild")));
+    }
+
+    // The X bytes of the first record of every frame section.
+    static std::vector<int> FirstX(const std::vector<Section>& sections)
+    {
+        std::vector<int> xs;
+        for (const Section& section : sections)
+            if (section.formatCode != 2 && !section.records.empty())
+                xs.push_back(section.records[0]);
+        return xs;
+    }
+};
+
+// Frame 10 of 40 stands a quarter turn away: at 90 degrees for Clockwise, -90 for
+// Anticlockwise. Offset Y 127 - 73 = 54 is written as 54 + 127 = 181, 200 as 73.
+TEST_F(Turns, AQuarterTurnInThePicturesPlaneIsWrittenBothWays)
+{
+    IldaBytes bytes;
+    bytes.Header(0, 1, 0, 1).Point3D(k200, k127, 0x40);
+    ASSERT_TRUE(Load("one.ild", bytes.EndSection()));
+    state->settings.FrameCount = 40;
+    for (const auto& [direction, y] : {std::pair {kClockwise, 181}, std::pair {kAnticlockwise, 73}}) {
+        SCOPED_TRACE(kDirectionNames[direction]);
+        state->settings.Direction = direction;
+        const std::vector<Section> sections = Saved();
+        ASSERT_EQ(sections.size(), 41u);
+        const Bytes& quarter = sections[9].records;
+        EXPECT_EQ(quarter[0], 254);  // offset 127 comes back as 254
+        EXPECT_EQ(quarter[2], y);
+        EXPECT_EQ(quarter[4], 0);
+        EXPECT_EQ(quarter[6], 0);
+    }
+}
+
+// A 2D file lies at depth 0. About the centre of space a quarter turn to the right takes
+// every point to the left edge (x' about -0.001: clamped to 1 and blanked); about the
+// picture's centre (15.5, 125, 0) the points close up on x = 15.5: 15.49995, 15.50005 and
+// 15.49998 round to 15, 16 and 15, written as 142, 143 and 142.
+TEST_F(Turns, AboutThePicturesCentreA2DFrameTurnsInPlace)
+{
+    IldaBytes bytes;
+    bytes.Header(1, 3, 0, 1).Point2D(137, 227).Point2D(148, 23, 64).Point2D(140, 247);
+    ASSERT_TRUE(Load("flat.ild", bytes.EndSection()));
+    state->settings.FrameCount = 40;
+    state->settings.Pivot = kAboutPicture;
+    const Bytes picture = Saved()[9].records;
+    EXPECT_EQ((Bytes {picture[0], picture[8], picture[16]}), (Bytes {142, 143, 142}));
+    EXPECT_EQ((Bytes {picture[6], picture[14], picture[22]}), (Bytes {0, 64, 0}));
+    state->settings.Pivot = kAboutSpace;
+    const Bytes space = Saved()[9].records;
+    EXPECT_EQ((Bytes {space[0], space[8], space[16]}), (Bytes {128, 128, 128}));
+    EXPECT_EQ((Bytes {space[6], space[14], space[22]}), (Bytes {64, 64, 64}));
+}
+
+// Frames 2 to 5 of 6 turn right by 90, 180, 270 and 360 degrees (a step of 360 / 4); 1 and
+// 6 stand at 0. Offset X 200 at depth 127 turns to 127, 54, 127 and 200, written as 254,
+// 181, 254 and 73. A palette between frames stays where it stood.
+TEST_F(Turns, ARangeInTheMiddleTurnsAndTheFramesAroundItStandStill)
+{
+    IldaBytes bytes;
+    for (uint16_t i = 0; i < 6; ++i) {
+        if (i == 3)
+            bytes.Palette({{1, 2, 3}});
+        bytes.Header(0, 1, i, 6).Point3D(k200, k127, k127);
+    }
+    ASSERT_TRUE(Load("six.ild", bytes.EndSection()));
+    state->settings.SourceMode = kSequence;
+    state->settings.From = 2;
+    state->settings.To = 5;
+    const std::vector<Section> sections = Saved();
+    ASSERT_EQ(sections.size(), 8u);
+    EXPECT_EQ(sections[3].formatCode, 2);
+    EXPECT_EQ(FirstX(sections), (std::vector<int> {73, 254, 181, 254, 73, 73}));
+    std::vector<int> numbers;
+    for (const Section& section : sections)
+        if (section.formatCode == 0 && !section.records.empty()) {
+            numbers.push_back(section.frameNumber);
+            EXPECT_EQ(section.frameTotal, 6);
+        }
+    EXPECT_EQ(numbers, (std::vector<int> {0, 1, 2, 3, 4, 5}));
+}
+
+class SequenceCentre : public Turns {
+protected:
+    // Frame 1 and 5 reach far out; 2 and 4 have points, 3 has none; a palette before 4.
+    void SetUp() override
+    {
+        Turns::SetUp();
+        IldaBytes bytes;
+        bytes.Header(0, 1, 0, 5).Point3D(ToHigh(1), ToHigh(1), ToHigh(1));
+        bytes.Header(0, 2, 1, 5).Point3D(ToHigh(50), ToHigh(100), ToHigh(10));
+        bytes.Point3D(ToHigh(60), ToHigh(120), ToHigh(20), 64);
+        bytes.Header(0, 0, 2, 5);
+        bytes.Palette({{1, 2, 3}});
+        bytes.Header(1, 1, 3, 5).Point2D(ToHigh(71), ToHigh(110));
+        bytes.Header(0, 1, 4, 5).Point3D(ToHigh(254), ToHigh(254), ToHigh(254));
+        ASSERT_TRUE(Load("five.ild", bytes.EndSection()));
+        state->settings.Pivot = kAboutPicture;
+    }
+
+    // The high byte that ConvertValue makes the offset value from.
+    static uint8_t ToHigh(int offset)
+    {
+        return static_cast<uint8_t>(offset < 127 ? offset + 127 : offset - 127);
+    }
+
+    Pivots CentreOf(FrameRange range)
+    {
+        const auto header = OpenInputFile(*state);
+        EXPECT_TRUE(header.has_value());
+        InputClosing closing(*state);
+        return SequencePivots(*state, *header, range);
+    }
+};
+
+TEST_F(SequenceCentre, OnlyTheFramesOfTheRangeCount)
+{
+    // Frames 2 to 4: X 50 to 71, Y 100 to 120, Z 0 (the 2D frame) to 20.
+    EXPECT_EQ(CentreOf({2, 4}).offset, (Pivot {60.5, 110.0, 10.0}));
+    // At full resolution X runs from 177 x 256 + 0x5A - 65536 = -20134 to 198 x 256 + 0x5A -
+    // 65536 = -14758; Z from 0 (the 2D frame) to 137 x 256 + 0x33 - 65536 = -30413.
+    EXPECT_EQ(CentreOf({2, 4}).full.x, -17446.0);
+    EXPECT_EQ(CentreOf({2, 4}).full.z, -15206.5);
+    // All of them: the 2D frame lies at depth 0.
+    EXPECT_EQ(CentreOf({1, 5}).offset, (Pivot {127.5, 127.5, 127.0}));
+}
+
+// An empty frame writes the frame before it with points again, also when that frame lies
+// before the range.
+TEST_F(SequenceCentre, AnEmptyFrameCountsThePointsItWrites)
+{
+    EXPECT_EQ(CentreOf({3, 3}).offset, (Pivot {55.0, 110.0, 15.0}));
+    EXPECT_EQ(CentreOf({3, 4}).offset, (Pivot {60.5, 110.0, 10.0}));
+    state->settings.Pivot = kAboutSpace;
+    EXPECT_EQ(CentreOf({2, 4}).offset, kOffsetCentre);
+}
+
+// Palette 1 colours frame 1, palette 2 frames 2 and 3.
+class ChosenFrame : public Turns {
+protected:
+    void SetUp() override
+    {
+        Turns::SetUp();
+        IldaBytes bytes;
+        bytes.Palette({{10, 20, 30}, {40, 50, 60}});
+        bytes.Header(0, 1, 0, 3).Point3D(0x10, 0x20, 0x30, 0, 1);
+        bytes.Palette({{1, 1, 1}, {2, 2, 2}, {70, 80, 90}});
+        bytes.Header(1, 2, 1, 3).Point2D(0x40, 0x50, 0, 2).Point2D(0x60, 0x70, 0, 0);
+        bytes.Header(1, 1, 2, 3).Point2D(0x11, 0x22, 0, 0);
+        input = Write("three.ild", bytes.EndSection());
+    }
+
+    std::string input;
+};
+
+TEST_F(ChosenFrame, TheLoadReadsTheChosenFrameWithThePaletteBeforeIt)
+{
+    window.openAnswers.push_back(input);
+    ASSERT_TRUE(OpenCommand(*state, 2));
+    EXPECT_EQ(state->settings.Frame, 2);
+    EXPECT_EQ(state->loadedFrames, 3);
+    EXPECT_EQ(window.Caption(testing::Shown::Label9), "3");
+    EXPECT_EQ(state->store.PointCount, 2);
+    EXPECT_EQ(state->store.PointX[1], ConvertValue(0x40));
+    EXPECT_EQ(state->store.FramePalette.count, 3);
+    EXPECT_EQ(state->store.PointRed[1], 70);
+    // The picture is frame 2's, from the last point of frame 1 on.
+    EXPECT_EQ(window.picture.size(), 2u);
+    const std::vector<Section> sections = Saved();
+    ASSERT_EQ(sections[0].formatCode, 2);
+    EXPECT_EQ(sections[0].records, (Bytes {1, 1, 1, 2, 2, 2, 70, 80, 90}));
+}
+
+TEST_F(ChosenFrame, ChoosingAnotherFrameReadsIt)
+{
+    ASSERT_TRUE(Open(input));
+    EXPECT_EQ(state->settings.Frame, 3);
+    ASSERT_TRUE(ChooseFrameCommand(*state, 1));
+    EXPECT_EQ(state->settings.Frame, 1);
+    EXPECT_EQ(state->store.PointCount, 1);
+    EXPECT_EQ(state->store.PointZ[1], ConvertValue(0x30));
+    EXPECT_EQ(state->store.PointRed[1], 40);
+    EXPECT_EQ(window.Caption(testing::Shown::Label9), "3");
+    EXPECT_TRUE(window.enabled[Control::cmdOpen] && window.enabled[Control::cmdSave]);
+    ASSERT_TRUE(StepFrameCommand(*state, 0));
+    EXPECT_EQ(state->settings.Frame, 2);
+    EXPECT_EQ(state->store.FramePalette.count, 3);
+    // While a walk holds the input, nothing is read.
+    state->files.OpenInput(FileTable::kInput, input);
+    EXPECT_FALSE(StepFrameCommand(*state, 0));
+    EXPECT_EQ(state->settings.Frame, 2);
+}
+
+TEST_F(ChosenFrame, AFramePastTheFilesIsRefusedAndChangesNothing)
+{
+    ASSERT_TRUE(Open(input));
+    window.openAnswers.push_back(input);
+    EXPECT_FALSE(OpenCommand(*state, 4));
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_NE(window.messages[0].prompt.find("the file has 3 frames"), std::string::npos)
+        << window.messages[0].prompt;
+    EXPECT_EQ(state->settings.Frame, 3);
+    EXPECT_EQ(state->store.PointX[1], ConvertValue(0x11));
+}
+
+}  // namespace
+}  // namespace orbivane
