@@ -105,6 +105,9 @@ private slots:
     void aSaveCanBeStopped();
     void closingDuringASaveAsks_data();
     void closingDuringASaveAsks();
+    void frameAndRangeStayWithinTheFile();
+    void newSettingsSaveWhatTheBatchCommandWrites_data();
+    void newSettingsSaveWhatTheBatchCommandWrites();
 
 private:
     QString WriteInput(const QString& name, const IldaBytes& bytes);
@@ -507,6 +510,84 @@ void Form1CommandsTest::closingDuringASaveAsks()
         QCOMPARE(dialogs_->questions.size(), 1);
         QCOMPARE(programEnds, 1);
     }
+}
+
+// Three frames: the frame number reads each frame as it is stepped to, and every load sets
+// the last frame and the whole file again.
+void Form1CommandsTest::frameAndRangeStayWithinTheFile()
+{
+    const QString input = WriteInput("three.ild", ThreeFramesToTurn());
+    Open(input);
+    const auto shown = [&] {
+        return QStringList {Caption(*form_, "Label15"), Caption(*form_, "Label17"),
+            Caption(*form_, "Label19")};
+    };
+    QCOMPARE(shown(), (QStringList {"3", "1", "3"}));
+    const std::vector<orbivane::PreviewLine> last = form_->preview().lines();
+    Click(*form_, "Command5_0");
+    QCOMPARE(shown()[0], "3");
+    Click(*form_, "Command5_1", 2);
+    QCOMPARE(shown()[0], "1");
+    QCOMPARE(form_->state().store.PointCount, 2);
+    QVERIFY(form_->preview().lines() != last);
+    QCOMPARE(Caption(*form_, "Label9"), "3");
+    Click(*form_, "Command5_1");
+    QCOMPARE(shown()[0], "1");
+    Click(*form_, "Command5_0");
+    QCOMPARE(form_->state().store.PointCount, 3);
+    QVERIFY(CommandsIdle());
+    Click(*form_, "Command7_1");
+    Click(*form_, "Command6_0", 3);
+    QCOMPARE(shown(), (QStringList {"2", "2", "2"}));
+    Click(*form_, "Command7_1");
+    Click(*form_, "Command7_0", 3);
+    Click(*form_, "Command6_1", 3);
+    QCOMPARE(shown(), (QStringList {"2", "1", "3"}));
+    Open(WriteInput("two.ild", TwoFrames()));
+    QCOMPARE(shown(), (QStringList {"2", "1", "2"}));
+    QVERIFY(form_->preview().lines() == last || form_->state().settings.Frame == 2);
+    QVERIFY(dialogs_->messages.isEmpty());
+}
+
+void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("frame 2, clockwise, about the picture")
+        << QStringList {"Command5_1", "Option1_4", "Option3_1"}
+        << QStringList {"--frame", "2", "--direction", "clockwise", "--pivot", "picture"};
+    QTest::newRow("sequence 2 to 2, anticlockwise, full resolution")
+        << QStringList {"Option2_1", "Command7_1", "Command6_0", "Option1_5", "chkFullResolution"}
+        << QStringList {"--source", "sequence", "--from", "2", "--to", "2", "--direction",
+               "anticlockwise", "--full-resolution"};
+    QTest::newRow("sequence 1 to 2, about the picture, left")
+        << QStringList {"Option2_1", "Command7_1", "Option3_1", "Option1_1"}
+        << QStringList {"--source", "sequence", "--to", "2", "--pivot", "picture", "--direction",
+               "left"};
+}
+
+void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, options);
+    const QString input = WriteInput("coloured.ild", ColouredFrames());
+    Open(input);
+    for (const QString& control : clicks)
+        Click(*form_, control);
+    const QString saved = folder_.filePath("saved.ild");
+    dialogs_->saveAnswers.append(saved);
+    Click(*form_, "cmdSave");
+    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(dialogs_->saveStartPaths.last().contains(
+        (options.contains("--source") ? "-sequence" : "-200")));
+    const QString path = folder_.filePath("rendered.ild");
+    QProcess render;
+    render.start(ORBIVANE_RENDER, options << input << path);
+    QVERIFY(render.waitForFinished());
+    QCOMPARE(render.exitCode(), 0);
+    const auto bytes = orbivane::testing::ReadAll(saved.toStdString());
+    QVERIFY(!bytes.empty());
+    QVERIFY(bytes == orbivane::testing::ReadAll(path.toStdString()));
 }
 
 QTEST_MAIN(Form1CommandsTest)

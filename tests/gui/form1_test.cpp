@@ -49,6 +49,7 @@ private slots:
     void directionFollowsMouseDown_data();
     void directionFollowsMouseDown();
     void sourceFollowsClicks();
+    void aboutFollowsClicks();
     void checkBoxesFollowToggles_data();
     void checkBoxesFollowToggles();
     void coloursRedrawWhatIsShown();
@@ -105,7 +106,7 @@ void Form1Test::startsWithCaptions_data()
     row("Command4_0", "+", true, false);
     row("Command4_1", "__", true, false);
     row("Frame1", "Source", true, false);
-    row("Option2_0", "Last frame", true, false);
+    row("Option2_0", "One frame", true, false);
     row("Option2_1", "Sequence", true, false);
     row("Option1_2", "Down", true, false);
     row("Option1_3", "Up", true, false);
@@ -116,6 +117,23 @@ void Form1Test::startsWithCaptions_data()
     row("lblFrameRateValue", "30", true, true);
     row("cmdFrameRate_0", "+", true, false);
     row("cmdFrameRate_1", "__", true, false);
+    row("Label14", "Frame:", true, false);
+    row("Label15", "", true, true);
+    row("Command5_0", "+", true, false);
+    row("Command5_1", "__", true, false);
+    row("Label16", "From:", true, false);
+    row("Label17", "", true, true);
+    row("Command6_0", "+", true, false);
+    row("Command6_1", "__", true, false);
+    row("Label18", "To:", true, false);
+    row("Label19", "", true, true);
+    row("Command7_0", "+", true, false);
+    row("Command7_1", "__", true, false);
+    row("Label20", "About:", true, false);
+    row("Option3_0", "Space centre", true, false);
+    row("Option3_1", "Picture centre", true, false);
+    row("Option1_4", "Clockwise", true, false);
+    row("Option1_5", "Anticlockwise", true, false);
 }
 
 void Form1Test::startsWithCaptions()
@@ -143,6 +161,9 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.Colours, false);
     QCOMPARE(settings.Loop, false);
     QCOMPARE(settings.FrameRate, 30);
+    QCOMPARE(settings.Pivot, orbivane::kAboutSpace);
+    QCOMPARE(settings.Frame, orbivane::kLastOfFile);
+    QVERIFY(Find<QRadioButton>(*form_, "Option3_0")->isChecked());
     QVERIFY(Find<QPushButton>(*form_, "Option1_0")->isChecked());
     for (const char* box : {"chkFullResolution", "chkColours", "chkLoop"})
         QVERIFY2(!Find<QCheckBox>(*form_, box)->isChecked(), box);
@@ -153,11 +174,11 @@ void Form1Test::startsWithDefaultSettings()
 void Form1Test::startsAtItsSizeAndGrowsButDoesNotShrink()
 {
     QCOMPARE(form_->windowTitle(), "Orbivane tool");
-    QCOMPARE(form_->size(), QSize(567, 305));
-    QCOMPARE(form_->minimumSize(), QSize(567, 305));
+    QCOMPARE(form_->size(), QSize(567, 353));
+    QCOMPARE(form_->minimumSize(), QSize(567, 353));
     QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 900);
     form_->resize(400, 200);
-    QCOMPARE(form_->size(), QSize(567, 305));
+    QCOMPARE(form_->size(), QSize(567, 353));
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -191,6 +212,10 @@ void Form1Test::placesControls_data()
                                 << "" << QRect(280, 280, 65, 17);
     QTest::newRow("cmdFrameRate_1") << "cmdFrameRate_1"
                                     << "" << QRect(537, 280, 17, 17);
+    QTest::newRow("Label15") << "Label15"
+                             << "" << QRect(52, 304, 49, 17);
+    QTest::newRow("Option1_5") << "Option1_5"
+                               << "" << QRect(400, 328, 89, 17);
 }
 
 void Form1Test::placesControls()
@@ -207,17 +232,24 @@ void Form1Test::laterControlsLieInFreeSpace_data()
 {
     QTest::addColumn<QString>("control");
     for (const char* control : {"chkFullResolution", "chkColours", "chkLoop", "lblFrameRate",
-             "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1"})
+             "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label14", "Label15",
+             "Command5_0", "Command5_1", "Label16", "Label17", "Command6_0", "Command6_1",
+             "Label18", "Label19", "Command7_0", "Command7_1", "Label20", "Option3_0",
+             "Option3_1", "Option1_4", "Option1_5"})
         QTest::newRow(control) << control;
 }
 
-// Added after the rest, each must fit its caption and keep clear of every other control.
+// Added after the rest, each must fit its caption and keep clear of every other control; the
+// steppers are as small as those of Frames and Revolutions, the boxes hold numbers.
 void Form1Test::laterControlsLieInFreeSpace()
 {
     QFETCH(QString, control);
     const QWidget* added = Find(*form_, control);
     QVERIFY(form_->rect().contains(added->geometry()));
-    if (qobject_cast<const QCheckBox*>(added) != nullptr || control == "lblFrameRate")
+    const auto* label = qobject_cast<const QLabel*>(added);
+    const bool caption = qobject_cast<const QCheckBox*>(added) != nullptr ||
+        control.startsWith("Option") || (label != nullptr && label->frameShape() != QFrame::Box);
+    if (caption)
         QVERIFY(added->width() >= added->sizeHint().width());
     for (const QWidget* other : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (other != added && other->isVisible())
@@ -227,7 +259,8 @@ void Form1Test::laterControlsLieInFreeSpace()
 }
 
 // At 1100 x 900 the width decides: the area is 802 pixels on a side, and every control lies
-// as far right of where it started as the area grew, within the window.
+// as far right of where it started as the area grew, or, in the rows below the area, as far
+// down, within the window.
 void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
 {
     std::vector<std::pair<QWidget*, QPoint>> before;
@@ -239,13 +272,16 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
     for (const auto& [control, place] : before) {
         if (control == area)
             continue;
-        QCOMPARE(control->pos(), place + QPoint(802 - 265, 0));
-        QVERIFY2(control->x() > area->geometry().right(), qPrintable(control->objectName()));
+        const bool below = place.y() >= 304;
+        QCOMPARE(control->pos(), place + (below ? QPoint(0, 802 - 265) : QPoint(802 - 265, 0)));
+        QVERIFY2(below ? control->y() > area->geometry().bottom()
+                       : control->x() > area->geometry().right(),
+            qPrintable(control->objectName()));
         QVERIFY2(form_->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
-    form_->resize(700, 400);  // now the height decides
+    form_->resize(700, 448);  // now the height decides
     QCOMPARE(area->geometry(), QRect(8, 8, 360, 360));
-    form_->resize(567, 305);
+    form_->resize(567, 353);
     QCOMPARE(area->geometry(), QRect(8, 8, 265, 265));
     for (const auto& [control, place] : before)
         QCOMPARE(control->pos(), place);
@@ -271,7 +307,9 @@ void Form1Test::tabsThroughControlsInReadingOrder()
     const QStringList expected {"cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
         "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
         "Command4_1", "cmdPreview", "cmdSave", "chkFullResolution", "chkColours", "chkLoop",
-        "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1"};
+        "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Command5_0", "Command5_1",
+        "Command6_0", "Command6_1", "Command7_0", "Command7_1", "Option3_0", "Option3_1",
+        "Option1_4", "Option1_5"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;
@@ -418,6 +456,9 @@ void Form1Test::directionFollowsMouseDown_data()
     QTest::newRow("right button on Up") << "Option1_3" << Qt::RightButton << true << 3;
     QTest::newRow("middle button on Left") << "Option1_1" << Qt::MiddleButton << true << 1;
     QTest::newRow("left button on Down") << "Option1_2" << Qt::LeftButton << true << 2;
+    QTest::newRow("left button on Clockwise") << "Option1_4" << Qt::LeftButton << true << 4;
+    QTest::newRow("right button on Anticlockwise")
+        << "Option1_5" << Qt::RightButton << true << 5;
     QTest::newRow("disabled window") << "Option1_3" << Qt::RightButton << false << 0;
 }
 
@@ -489,6 +530,15 @@ void Form1Test::coloursRedrawWhatIsShown()
     QCOMPARE(colours(), (std::vector<orbivane::Rgb>(2, {255, 0, 0})));
     Click(*form_, "chkColours");
     QCOMPARE(colours(), (std::vector<orbivane::Rgb>(2, orbivane::kGreen)));
+}
+
+void Form1Test::aboutFollowsClicks()
+{
+    Click(*form_, "Option3_1");
+    QCOMPARE(form_->state().settings.Pivot, orbivane::kAboutPicture);
+    Click(*form_, "Option3_0");
+    QCOMPARE(form_->state().settings.Pivot, orbivane::kAboutSpace);
+    QVERIFY(Find<QRadioButton>(*form_, "Option2_0")->isChecked());
 }
 
 void Form1Test::closingClosesFilesAndEndsTheProgram()
