@@ -97,7 +97,9 @@ TEST_P(GoldenRenderTest, WritesTheRecordedBytes)
 }
 
 // The defaults (right, last frame, 200 frames, one revolution); steps of angle that are not
-// whole degrees, in every direction; and sequences, whose step comes from the input's length.
+// whole degrees, in every direction; sequences, whose step comes from the input's length or
+// the range's; a chosen frame; turns in the picture's plane and about the picture's centre,
+// at 8 bits and at full resolution.
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenRenderTest,
     ::testing::Values(GoldenRender {"cube_default", "cube", {}, {94432, 0x2f08c31aad9490f3}},
         GoldenRender {"double_helix_default", "double-helix", {}, {267232, 0x91afcf3c72895633}},
@@ -131,6 +133,29 @@ INSTANTIATE_TEST_SUITE_P(Examples, GoldenRenderTest,
         GoldenRender {"pulsing_star_sequence_5", "pulsing-star",
             {"--source", "sequence", "--direction", "up", "--revolutions", "5"},
             {16992, 0x1b199e783fe1c9bf}},
+        GoldenRender {"cube_clockwise_40", "cube", {"--direction", "clockwise", "--frames", "40"},
+            {18912, 0xc73e267535bdc357}},
+        GoldenRender {"pulsing_star_anticlockwise_picture_30", "pulsing-star",
+            {"--direction", "anticlockwise", "--pivot", "picture", "--frames", "30"},
+            {12752, 0x200b21359d7eb123}},
+        GoldenRender {"pulsing_star_right_picture_50", "pulsing-star",
+            {"--pivot", "picture", "--frames", "50"}, {21232, 0x2a5a70edcf964587}},
+        GoldenRender {"double_helix_frame_5_up_picture_20", "double-helix",
+            {"--frame", "5", "--direction", "up", "--pivot", "picture", "--frames", "20"},
+            {26752, 0x4b4984752d9a1345}},
+        GoldenRender {"double_helix_sequence_4_to_9_2", "double-helix",
+            {"--source", "sequence", "--from", "4", "--to", "9", "--revolutions", "2"},
+            {16064, 0x80b978b0afaabcd6}},
+        GoldenRender {"pulsing_star_sequence_clockwise_picture", "pulsing-star",
+            {"--source", "sequence", "--pivot", "picture", "--direction", "clockwise"},
+            {16992, 0xf1527db6a37f9954}},
+        GoldenRender {"pulsing_star_full_left_picture_20", "pulsing-star",
+            {"--full-resolution", "--pivot", "picture", "--direction", "left", "--frames", "20"},
+            {8512, 0x91eeaff70208a733}},
+        GoldenRender {"double_helix_sequence_full_anticlockwise_3_to_10_picture", "double-helix",
+            {"--source", "sequence", "--full-resolution", "--direction", "anticlockwise", "--from",
+                "3", "--to", "10", "--pivot", "picture"},
+            {16064, 0x4516d9891fb07af3}},
         // Animated GIFs: the README's picture, and a true-colour turn at full resolution
         // with a stretch of black points, small and slow.
         GoldenRender {"cube_up_gif", "cube",
