@@ -7,13 +7,14 @@
 // (a) orbivane-render --source sequence on the big input, as a child process (this loads
 //     the file, as the window's "..." does, reading the headers and the last frame, then
 //     exports it), as it runs and with fsync turned off through LD_PRELOAD (a new output
-//     does not wait for the disk, so the two should agree), and with --full-resolution;
-//     and the load alone;
+//     does not wait for the disk, so the two should agree), with --full-resolution, and
+//     with --pivot picture (a first pass over the input finds the picture's centre); and
+//     the load alone;
 // (b) cp of the same file, as a child process, and cp followed by an fsync of the copy.
 // Throughputs are input megabytes (10^6 bytes) per second; peak memory is the child's
 // maximum resident set from wait4().
-// Goals, for both formats: render/cp >= 1/2, at either resolution; the same peak memory for both
-// inputs (one frame in memory).
+// Goals, for both formats: render/cp >= 1/2, at either resolution, and >= 0.4 with
+// --pivot picture; the same peak memory for both inputs (one frame in memory).
 //
 // Usage: bench_sequence_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -38,15 +39,14 @@ using namespace orbivane::bench;
 constexpr int kRuns = 2;
 constexpr long kSameMemoryKiB = 1024;
 
-ChildRun Render(
-    const std::string& input, const std::string& output, bool sync, bool fullResolution = false)
+ChildRun Render(const std::string& input, const std::string& output, bool sync,
+    const std::vector<std::string>& options = {})
 {
     std::vector<std::string> environment;
     if (!sync)
         environment.push_back("LD_PRELOAD=" ORBIVANE_BENCH_NO_FSYNC);
     std::vector<std::string> arguments {ORBIVANE_RENDER, "--source", "sequence"};
-    if (fullResolution)
-        arguments.push_back("--full-resolution");
+    arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), {input, output});
     const ChildRun run = RunChild(arguments, environment);
     if (run.exitCode != 0)
@@ -112,8 +112,8 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
         formatCode, bigPlan.frames, bigPlan.pointsPerFrame, static_cast<unsigned long long>(size),
         static_cast<unsigned long long>(IldaSize(smallPlan)));
 
-    double render = 1e30, renderNoSync = 1e30, renderFull = 1e30, copy = 1e30, copySync = 1e30,
-           load = 1e30;
+    double render = 1e30, renderNoSync = 1e30, renderFull = 1e30, renderPicture = 1e30,
+           copy = 1e30, copySync = 1e30, load = 1e30;
     long bigPeak = 0;
     for (int run = 1; run <= kRuns; ++run) {
         const ChildRun r = Render(big, output, true);
@@ -124,10 +124,14 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
         PrintRun("render, fsync off", run, size, n.seconds);
         renderNoSync = std::min(renderNoSync, n.seconds);
         bigPeak = std::max(bigPeak, n.maxRssKiB);
-        const ChildRun f = Render(big, output, true, true);
+        const ChildRun f = Render(big, output, true, {"--full-resolution"});
         PrintRun("render, full resolution", run, size, f.seconds);
         renderFull = std::min(renderFull, f.seconds);
         bigPeak = std::max(bigPeak, f.maxRssKiB);
+        const ChildRun p = Render(big, output, true, {"--pivot", "picture"});
+        PrintRun("render, --pivot picture", run, size, p.seconds);
+        renderPicture = std::min(renderPicture, p.seconds);
+        bigPeak = std::max(bigPeak, p.maxRssKiB);
         double s = LoadOnly(big, output);
         PrintRun("load alone (--source last)", run, size, s);
         load = std::min(load, s);
@@ -146,6 +150,7 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
     PrintBest("render --source sequence", size, render);
     PrintBest("render, fsync off", size, renderNoSync);
     PrintBest("render, full resolution", size, renderFull);
+    PrintBest("render, --pivot picture", size, renderPicture);
     PrintBest("load alone (--source last)", size, load);
     PrintBest("cp", size, copy);
     PrintBest("cp + fsync", size, copySync);
@@ -160,6 +165,9 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
     const double fullRatio = copy / renderFull;
     std::printf("full-resolution render/cp ratio: %.2f (goal >= 0.50: %s)\n", fullRatio,
         fullRatio >= 0.5 ? "met" : "MISSED");
+    const double pictureRatio = copy / renderPicture;
+    std::printf("--pivot picture render/cp ratio: %.2f (goal >= 0.40: %s)\n", pictureRatio,
+        pictureRatio >= 0.4 ? "met" : "MISSED");
     std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.1f MB\n", bigPeak,
         static_cast<double>(size) / 1e6, smallPeak, static_cast<double>(IldaSize(smallPlan)) / 1e6);
     const long difference = bigPeak - smallPeak;

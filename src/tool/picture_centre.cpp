@@ -10,16 +10,42 @@ namespace orbivane {
 
 namespace {
 
+// The box of a run of records, kept in locals so that the compiler runs several records at
+// once, then added to the picture's box by two of its corners.
 template <const layout::Record& kRecord>
-void AddRun(PictureBox& box, const uint8_t* records, int32_t count)
+void AddRun(PictureBox& box, const uint8_t* __restrict records, int32_t count)
 {
+    int32_t lowX = INT32_MAX, lowY = INT32_MAX, lowZ = INT32_MAX;
+    int32_t highX = INT32_MIN, highY = INT32_MIN, highZ = INT32_MIN;
+    int32_t lowFullX = INT32_MAX, lowFullY = INT32_MAX, lowFullZ = INT32_MAX;
+    int32_t highFullX = INT32_MIN, highFullY = INT32_MIN, highFullZ = INT32_MIN;
     for (int32_t k = 0; k < count; ++k) {
         const uint8_t* record = records + kRecord.size * static_cast<size_t>(k);
-        const uint8_t z = kRecord.hasZ ? ConvertValue(record[kRecord.z]) : 0;
-        box.offset.Add(ConvertValue(record[kRecord.x]), ConvertValue(record[kRecord.y]), z);
-        const int16_t fullZ = kRecord.hasZ ? Signed16(record + kRecord.z) : int16_t {0};
-        box.full.Add(Signed16(record + kRecord.x), Signed16(record + kRecord.y), fullZ);
+        const int32_t x = ConvertValue(record[kRecord.x]);
+        const int32_t y = ConvertValue(record[kRecord.y]);
+        const int32_t z = kRecord.hasZ ? ConvertValue(record[kRecord.z]) : 0;
+        const int32_t fullX = Signed16(record + kRecord.x);
+        const int32_t fullY = Signed16(record + kRecord.y);
+        const int32_t fullZ = kRecord.hasZ ? Signed16(record + kRecord.z) : 0;
+        lowX = std::min(lowX, x);
+        highX = std::max(highX, x);
+        lowY = std::min(lowY, y);
+        highY = std::max(highY, y);
+        lowZ = std::min(lowZ, z);
+        highZ = std::max(highZ, z);
+        lowFullX = std::min(lowFullX, fullX);
+        highFullX = std::max(highFullX, fullX);
+        lowFullY = std::min(lowFullY, fullY);
+        highFullY = std::max(highFullY, fullY);
+        lowFullZ = std::min(lowFullZ, fullZ);
+        highFullZ = std::max(highFullZ, fullZ);
     }
+    if (count == 0)
+        return;
+    box.offset.Add(lowX, lowY, lowZ);
+    box.offset.Add(highX, highY, highZ);
+    box.full.Add(lowFullX, lowFullY, lowFullZ);
+    box.full.Add(highFullX, highFullY, highFullZ);
 }
 
 // The count records of a section of the given format code, from position on, read as the
