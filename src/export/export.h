@@ -15,7 +15,8 @@ enum class SaveResult { Written, Cancelled, Refused, Failed, Stopped };
 // FrameCount frames of the frame in the store, frame k turned by k angle steps.
 SaveResult SaveLastFrameRotation(ToolState& state);
 
-// Every frame of the input file, frame i turned by i angle steps.
+// Every frame of the input file: frames From to To turned one angle step further each, the
+// first by one step, every other frame at angle 0.
 SaveResult SaveSequenceRotation(ToolState& state);
 
 }  // namespace orbivane

@@ -12,7 +12,8 @@ namespace orbivane {
 // revolutions are done or PreviewRunning is cleared.
 void PreviewLastFrame(ToolState& state);
 
-// Plays the input file frame by frame, each frame turned one step further.
+// Plays the input file frame by frame, each frame from From to To turned one step further,
+// the others at angle 0.
 void PreviewSequence(ToolState& state);
 
 }  // namespace orbivane

@@ -545,7 +545,7 @@ void Form1CommandsTest::frameAndRangeStayWithinTheFile()
     QCOMPARE(shown(), (QStringList {"2", "1", "3"}));
     Open(WriteInput("two.ild", TwoFrames()));
     QCOMPARE(shown(), (QStringList {"2", "1", "2"}));
-    QVERIFY(form_->preview().lines() == last || form_->state().settings.Frame == 2);
+    QCOMPARE(form_->preview().lines().size(), 2u);
     QVERIFY(dialogs_->messages.isEmpty());
 }
 
