@@ -10,48 +10,62 @@ namespace orbivane {
 
 namespace {
 
-// The box of a run of records, kept in locals so that the compiler runs several records at
-// once, then added to the picture's box by two of its corners.
-template <const layout::Record& kRecord>
+// The box of a run of records, kept in locals of the values' own widths so that the
+// compiler runs many records at once, then added to the picture's box by two of its corners.
+// The 16-bit box only where it is used: a full-resolution export.
+template <const layout::Record& kRecord, bool kFull>
 void AddRun(PictureBox& box, const uint8_t* __restrict records, int32_t count)
 {
-    int32_t lowX = INT32_MAX, lowY = INT32_MAX, lowZ = INT32_MAX;
-    int32_t highX = INT32_MIN, highY = INT32_MIN, highZ = INT32_MIN;
-    int32_t lowFullX = INT32_MAX, lowFullY = INT32_MAX, lowFullZ = INT32_MAX;
-    int32_t highFullX = INT32_MIN, highFullY = INT32_MIN, highFullZ = INT32_MIN;
+    uint8_t lowX = UINT8_MAX, lowY = UINT8_MAX, lowZ = UINT8_MAX;
+    uint8_t highX = 0, highY = 0, highZ = 0;
+    int16_t lowFullX = INT16_MAX, lowFullY = INT16_MAX, lowFullZ = INT16_MAX;
+    int16_t highFullX = INT16_MIN, highFullY = INT16_MIN, highFullZ = INT16_MIN;
     for (int32_t k = 0; k < count; ++k) {
         const uint8_t* record = records + kRecord.size * static_cast<size_t>(k);
-        const int32_t x = ConvertValue(record[kRecord.x]);
-        const int32_t y = ConvertValue(record[kRecord.y]);
-        const int32_t z = kRecord.hasZ ? ConvertValue(record[kRecord.z]) : 0;
-        const int32_t fullX = Signed16(record + kRecord.x);
-        const int32_t fullY = Signed16(record + kRecord.y);
-        const int32_t fullZ = kRecord.hasZ ? Signed16(record + kRecord.z) : 0;
+        const uint8_t x = ConvertValue(record[kRecord.x]);
+        const uint8_t y = ConvertValue(record[kRecord.y]);
+        const uint8_t z = kRecord.hasZ ? ConvertValue(record[kRecord.z]) : 0;
         lowX = std::min(lowX, x);
         highX = std::max(highX, x);
         lowY = std::min(lowY, y);
         highY = std::max(highY, y);
         lowZ = std::min(lowZ, z);
         highZ = std::max(highZ, z);
-        lowFullX = std::min(lowFullX, fullX);
-        highFullX = std::max(highFullX, fullX);
-        lowFullY = std::min(lowFullY, fullY);
-        highFullY = std::max(highFullY, fullY);
-        lowFullZ = std::min(lowFullZ, fullZ);
-        highFullZ = std::max(highFullZ, fullZ);
+        if constexpr (kFull) {
+            const int16_t fullX = Signed16(record + kRecord.x);
+            const int16_t fullY = Signed16(record + kRecord.y);
+            const int16_t fullZ = kRecord.hasZ ? Signed16(record + kRecord.z) : int16_t {0};
+            lowFullX = std::min(lowFullX, fullX);
+            highFullX = std::max(highFullX, fullX);
+            lowFullY = std::min(lowFullY, fullY);
+            highFullY = std::max(highFullY, fullY);
+            lowFullZ = std::min(lowFullZ, fullZ);
+            highFullZ = std::max(highFullZ, fullZ);
+        }
     }
     if (count == 0)
         return;
     box.offset.Add(lowX, lowY, lowZ);
     box.offset.Add(highX, highY, highZ);
-    box.full.Add(lowFullX, lowFullY, lowFullZ);
-    box.full.Add(highFullX, highFullY, highFullZ);
+    if constexpr (kFull) {
+        box.full.Add(lowFullX, lowFullY, lowFullZ);
+        box.full.Add(highFullX, highFullY, highFullZ);
+    }
+}
+
+template <const layout::Record& kRecord>
+void AddRun(PictureBox& box, const uint8_t* records, int32_t count, bool full)
+{
+    if (full)
+        AddRun<kRecord, true>(box, records, count);
+    else
+        AddRun<kRecord, false>(box, records, count);
 }
 
 // The count records of a section of the given format code, from position on, read as the
 // store would hold them.
-void AddRecords(
-    PictureBox& box, InputFile& input, uint8_t formatCode, int64_t position, int32_t count)
+void AddRecords(PictureBox& box, InputFile& input, uint8_t formatCode, int64_t position,
+    int32_t count, bool full)
 {
     const size_t size = layout::RecordOf(formatCode).size;
     while (count > 0) {
@@ -59,16 +73,16 @@ void AddRecords(
         const int32_t inRun = std::min(count, static_cast<int32_t>(run.size / size));
         switch (formatCode) {
         case layout::kIndexed3D:
-            AddRun<layout::k3D>(box, run.data, inRun);
+            AddRun<layout::k3D>(box, run.data, inRun, full);
             break;
         case layout::kIndexed2D:
-            AddRun<layout::k2D>(box, run.data, inRun);
+            AddRun<layout::k2D>(box, run.data, inRun, full);
             break;
         case layout::kTrueColour3D:
-            AddRun<layout::k3DTrueColour>(box, run.data, inRun);
+            AddRun<layout::k3DTrueColour>(box, run.data, inRun, full);
             break;
         default:
-            AddRun<layout::k2DTrueColour>(box, run.data, inRun);
+            AddRun<layout::k2DTrueColour>(box, run.data, inRun, full);
             break;
         }
         position += static_cast<int64_t>(size) * inRun;
@@ -89,11 +103,11 @@ uint8_t EnterSection(ToolState& state, int32_t frame, const InputHeader& header,
 
 // A frame without points writes what the store then holds: the last frame before it with
 // points, or, where no frame before it has any, what the store held before the walk.
-void AddPointsBefore(
-    PictureBox& box, InputFile& input, const SkippedPoints& before, const FrameStore& store)
+void AddPointsBefore(PictureBox& box, InputFile& input, const SkippedPoints& before,
+    const FrameStore& store, bool full)
 {
     if (before.frame > 0)
-        AddRecords(box, input, before.formatCode, before.records, before.count);
+        AddRecords(box, input, before.formatCode, before.records, before.count, full);
     else
         box.AddStore(store);
 }
@@ -114,6 +128,7 @@ Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange ra
     if (state.settings.Pivot != kAboutPicture)
         return {};
     InputFile& input = state.files.Input(FileTable::kInput);
+    const bool full = state.settings.FullResolution;
     SectionWalk walk;
     SkippedPoints skipped;
     PictureBox box;
@@ -124,9 +139,9 @@ Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange ra
         if (i < range.from)
             continue;
         if (skipped.frame == i)
-            AddRecords(box, input, code, skipped.records, skipped.count);
+            AddRecords(box, input, code, skipped.records, skipped.count, full);
         else if (box.offset.Empty())
-            AddPointsBefore(box, input, before, state.store);
+            AddPointsBefore(box, input, before, state.store, full);
     }
     return box.Centres();
 }

@@ -286,6 +286,7 @@ protected:
         bytes.Header(0, 1, 4, 5).Point3D(ToHigh(254), ToHigh(254), ToHigh(254));
         ASSERT_TRUE(Load("five.ild", bytes.EndSection()));
         state->settings.Pivot = kAboutPicture;
+        state->settings.FullResolution = true;
     }
 
     // The high byte that ConvertValue makes the offset value from.
