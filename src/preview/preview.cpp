@@ -81,7 +81,9 @@ bool PlaySequence(Playing& playing)
     InputClosing closing(state);
     const int32_t total = header->frameTotal;
     const FrameRange range = ChosenRange(state.settings, total);
-    const Pivots pivots = SequencePivots(state, *header, range);
+    // A Stop during the pass ends the preview at its first look at the flag.
+    const Pivots pivots =
+        SequencePivots(state, *header, range, [&] { return state.PreviewRunning == 0; });
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {

@@ -123,7 +123,8 @@ Pivots FramePivots(const FrameStore& store, uint8_t pivotMode)
     return box.Centres();
 }
 
-Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range)
+Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range,
+    const std::function<bool()>& stopped)
 {
     if (state.settings.Pivot != kAboutPicture)
         return {};
@@ -134,6 +135,8 @@ Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange ra
     PictureBox box;
     for (int32_t i = 1; i <= range.to; ++i) {
         const uint8_t code = EnterSection(state, i, header, walk);
+        if (stopped && stopped())
+            return {};
         const SkippedPoints before = skipped;
         SkipSection(input, i, header.frameTotal, code, walk, skipped);
         if (i < range.from)

@@ -2,6 +2,8 @@
 
 // The pivots of a turn as the About setting chooses them.
 
+#include <functional>
+
 #include "ilda/section_reader.h"
 #include "rotation/pivot.h"
 #include "tool/settings.h"
@@ -20,6 +22,8 @@ Pivots FramePivots(const FrameStore& store, uint8_t pivotMode);
 // one that uses it. The store is not changed; a frame without points writes the points
 // the store then holds, as the walk that writes them leaves them there. Throws as a walk
 // over those frames does.
-Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range);
+// A pass that `stopped` ends, as Stop ends a preview, gives the centres of space.
+Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range,
+    const std::function<bool()>& stopped = {});
 
 }  // namespace orbivane

@@ -411,6 +411,43 @@ TEST_F(SequencePreview, TwoRevolutionsRightTurnMinusEighteenAFrame)
     EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt(Angles(-18, -18, 40), kRight)));
 }
 
+// Frames 2 to 5 of 6 make the revolution, a quarter turn each; 1 and 6 stand at angle 0.
+TEST_F(SequencePreview, ARangeTurnsAndTheFramesAroundItStandStill)
+{
+    LoadFrames(6);
+    state->settings.Direction = kLeft;
+    state->settings.From = 2;
+    state->settings.To = 5;
+    Press();
+    EXPECT_EQ(PreviewViews(), ClearedBeforeLast(ViewsAt({0, 90, 180, 270, 360, 0}, kLeft)));
+    EXPECT_EQ(ProgressTexts(), Counting(1, 6, "6"));
+    ExpectIdle();
+}
+
+// About the picture a pass over the frames comes first, with the frame counter; a Stop in
+// it ends the preview before any view.
+TEST_F(SequencePreview, AboutThePictureAPassComesFirstAndStopEndsIt)
+{
+    LoadFrames(4);
+    state->settings.Pivot = kAboutPicture;
+    const size_t counted = window.captions[Shown::Label9].size();
+    Press();
+    const std::vector<std::string> once = Counting(1, 4);
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(FrameCounter(counted), twice);
+    EXPECT_EQ(PreviewViews().size(), 5u);
+    const size_t views = window.views.size();
+    const size_t countedAgain = window.captions[Shown::Label9].size();
+    // The second preview's pumps: its start, the opening, then the pass's frame 1.
+    InPump(window.pumps - pumpsBefore + 3, [this] { Press(); });
+    Press();
+    EXPECT_EQ(window.views.size(), views);
+    // The pass ends at frame 1, and the walk after it at its first frame.
+    EXPECT_EQ(FrameCounter(countedAgain), (std::vector<std::string> {"1", "1"}));
+    ExpectIdle();
+}
+
 TEST_F(SequencePreview, OneFrameIsTurnedAWholeTurnAfterAClear)
 {
     LoadFrames(1);
