@@ -112,8 +112,8 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
         formatCode, bigPlan.frames, bigPlan.pointsPerFrame, static_cast<unsigned long long>(size),
         static_cast<unsigned long long>(IldaSize(smallPlan)));
 
-    double render = 1e30, renderNoSync = 1e30, renderFull = 1e30, renderPicture = 1e30,
-           copy = 1e30, copySync = 1e30, load = 1e30;
+    double render = 1e30, renderNoSync = 1e30, renderFull = 1e30, renderPicture = 1e30, copy = 1e30,
+           copySync = 1e30, load = 1e30;
     long bigPeak = 0;
     for (int run = 1; run <= kRuns; ++run) {
         const ChildRun r = Render(big, output, true);

@@ -32,7 +32,8 @@ int16_t ReadChosenFrame(ToolState& state, const InputHeader& header, int32_t fra
     for (int32_t i = 1; i < frame; ++i)
         SkipFrame(state, i, header, walk, skipped);
     InputFile& input = state.files.Input(FileTable::kInput);
-    const int16_t count = ReadFrameOfWalk(state, frame, header, walk, [] {}, [](int32_t) {});
+    const int16_t count = ReadFrameOfWalk(
+        state, frame, header, walk, [] {}, [](int32_t) {});
     if (count == 0 && skipped.frame > 0)
         ReadRecords(input, state.store, skipped.frame, skipped.formatCode, skipped.palette,
             skipped.records, skipped.count, [](int32_t) {});

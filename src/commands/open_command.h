@@ -14,8 +14,7 @@ bool OpenCommand(ToolState& state, int32_t frame = kLastOfFile);
 
 // The load of OpenCommand for a path chosen elsewhere (the command line, a drop), as if it
 // had been chosen through the dialog: the same messages, refusals and undo.
-bool OpenFileCommand(
-    ToolState& state, const std::string& path, int32_t frame = kLastOfFile);
+bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame = kLastOfFile);
 
 // The frame number of the window: reads frame `frame` of the file loaded into the frame
 // store and draws it, the frame counter left at the file's number of frames. Returns true

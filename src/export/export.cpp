@@ -12,8 +12,8 @@
 #include "tool/draw_view.h"
 #include "tool/input_walk.h"
 #include "tool/picture_centre.h"
-#include "tool/sequence_angle.h"
 #include "tool/progress_text.h"
+#include "tool/sequence_angle.h"
 
 namespace orbivane {
 
@@ -127,8 +127,8 @@ bool WriteSequenceRotation(ToolState& state, const InputHeader& header, FrameRan
     const int32_t total = header.frameTotal;
     const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
-    const Pivots pivots =
-        ReadingInput(state, [&] { return SequencePivots(state, header, range); });
+    const Pivots pivots = ReadingInput(state,
+        [&] { return SequencePivots(state, header, range, state.settings.FullResolution); });
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {

@@ -7,8 +7,8 @@
 #include "tool/frame_pacer.h"
 #include "tool/input_walk.h"
 #include "tool/picture_centre.h"
-#include "tool/sequence_angle.h"
 #include "tool/progress_text.h"
+#include "tool/sequence_angle.h"
 
 namespace orbivane {
 
@@ -81,9 +81,10 @@ bool PlaySequence(Playing& playing)
     InputClosing closing(state);
     const int32_t total = header->frameTotal;
     const FrameRange range = ChosenRange(state.settings, total);
-    // A Stop during the pass ends the preview at its first look at the flag.
+    // Both centres, as Full resolution may be ticked while the preview runs. A Stop during
+    // the pass ends the preview at its first look at the flag.
     const Pivots pivots =
-        SequencePivots(state, *header, range, [&] { return state.PreviewRunning == 0; });
+        SequencePivots(state, *header, range, true, [&] { return state.PreviewRunning == 0; });
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {

@@ -198,8 +198,8 @@ void CheckFrameOptions(const Settings& settings, const FrameOptions& given)
     if (given.range && settings.SourceMode != kSequence)
         throw std::invalid_argument("--from and --to go with --source sequence; use --frame");
     if (settings.To != kLastOfFile && settings.From > settings.To)
-        throw std::invalid_argument("--from " + std::to_string(settings.From) +
-            " is past --to " + std::to_string(settings.To));
+        throw std::invalid_argument("--from " + std::to_string(settings.From) + " is past --to " +
+            std::to_string(settings.To));
 }
 
 }  // namespace
@@ -224,8 +224,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
             const auto equals = argument.find('=');
             if (equals != std::string::npos) {
-                SetOption(
-                    options, given, argument.substr(0, equals), argument.substr(equals + 1));
+                SetOption(options, given, argument.substr(0, equals), argument.substr(equals + 1));
                 continue;
             }
             if (i + 1 == arguments.size())

@@ -55,8 +55,8 @@ inline PlaneTurn TurnInPlane(int16_t x, int16_t y, double c0, double c90, const 
     const double dY = int32_t {y} - p.y;
     const int32_t turnedX = RoundedToEven((dX * c0 - dY * c90) + p.x);
     const int32_t turnedY = RoundedToEven((dY * c0 + dX * c90) + p.y);
-    return {Held(turnedX), Held(turnedY),
-        static_cast<uint8_t>(Outside(turnedX) | Outside(turnedY))};
+    return {
+        Held(turnedX), Held(turnedY), static_cast<uint8_t>(Outside(turnedX) | Outside(turnedY))};
 }
 
 // A loop over plain pointers that do not overlap, and cosines and pivot by value: the flags
@@ -94,8 +94,8 @@ template <TurnAxis kAxis>
 void TurnAll(const FullCoordinates& points, const ViewCosines& view, const Pivot& pivot,
     const TurnedCoordinates& out)
 {
-    TurnRun<kAxis>(points.x.size(), points.x.data(), points.y.data(), points.z.data(), view,
-        pivot, out.x.data(), out.y.data(), out.z.data(), out.clamped.data());
+    TurnRun<kAxis>(points.x.size(), points.x.data(), points.y.data(), points.z.data(), view, pivot,
+        out.x.data(), out.y.data(), out.z.data(), out.clamped.data());
 }
 
 }  // namespace

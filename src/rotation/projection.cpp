@@ -120,14 +120,13 @@ ViewCosines::ViewCosines(float angle)
 {
 }
 
-void ProjectPoint(
-    FrameStore& store, int32_t j, float angle, uint8_t direction, const Pivot& pivot)
+void ProjectPoint(FrameStore& store, int32_t j, float angle, uint8_t direction, const Pivot& pivot)
 {
     ProjectPoint(store, j, ViewCosines(angle), direction, pivot);
 }
 
-void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction,
-    const Pivot& pivot)
+void ProjectPoint(
+    FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction, const Pivot& pivot)
 {
     CheckPointIndex(j);
     switch (AxisOf(direction)) {

@@ -123,13 +123,12 @@ Pivots FramePivots(const FrameStore& store, uint8_t pivotMode)
     return box.Centres();
 }
 
-Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range,
+Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range, bool full,
     const std::function<bool()>& stopped)
 {
     if (state.settings.Pivot != kAboutPicture)
         return {};
     InputFile& input = state.files.Input(FileTable::kInput);
-    const bool full = state.settings.FullResolution;
     SectionWalk walk;
     SkippedPoints skipped;
     PictureBox box;

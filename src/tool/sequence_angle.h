@@ -14,7 +14,8 @@ inline float SequenceAngle(const Settings& settings, FrameRange range, int32_t f
 {
     if (!range.Contains(frame))
         return 0.0f;
-    angle = AdvanceAngle(angle, AngleStep(settings.Revolutions, range.Length()), settings.Direction);
+    angle =
+        AdvanceAngle(angle, AngleStep(settings.Revolutions, range.Length()), settings.Direction);
     return angle;
 }
 

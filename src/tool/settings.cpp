@@ -30,7 +30,8 @@ bool IsPictureRate(int imagesPerSecond)
 }
 
 BeyondTheFile::BeyondTheFile(int32_t frames)
-    : RunTimeFailure("the file has " + std::to_string(frames) + (frames == 1 ? " frame" : " frames"))
+    : RunTimeFailure(
+          "the file has " + std::to_string(frames) + (frames == 1 ? " frame" : " frames"))
 {
 }
 

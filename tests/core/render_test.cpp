@@ -192,8 +192,8 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
             std::pair {coloured,
                 Options {"--frame", "2", "--pivot", "picture", "--direction", "clockwise"}},
             std::pair {plain,
-                Options {"--source", "sequence", "--from", "2", "--to", "3", "--pivot",
-                    "picture", "--full-resolution", "--direction", "anticlockwise"}}}) {
+                Options {"--source", "sequence", "--from", "2", "--to", "3", "--pivot", "picture",
+                    "--full-resolution", "--direction", "anticlockwise"}}}) {
         std::string line = input;
         for (const std::string& option : options)
             line += " " + option;
@@ -258,15 +258,15 @@ TEST_F(RenderProgram, APictureSizeOrRateOutOfRangeExitsWithTwoAndWritesNothing)
 TEST_F(RenderProgram, BadFrameOptionsExitWithTwoAndAUsageLine)
 {
     const std::string input = Input();
-    for (const auto& [options, says] : {
-             std::pair {std::vector<std::string> {"--frame", "0"}, "--frame is a frame number"},
-             std::pair {std::vector<std::string> {"--source", "sequence", "--from", "3", "--to",
-                            "2"},
-                 "--from 3 is past --to 2"},
-             std::pair {std::vector<std::string> {"--pivot", "edge"}, "--pivot is space or"},
-             std::pair {std::vector<std::string> {"--frame", "1", "--source", "sequence"},
-                 "--frame goes with --source last"},
-             std::pair {std::vector<std::string> {"--to", "2"}, "--from and --to go with"}}) {
+    for (const auto& [options, says] :
+        {std::pair {std::vector<std::string> {"--frame", "0"}, "--frame is a frame number"},
+            std::pair {
+                std::vector<std::string> {"--source", "sequence", "--from", "3", "--to", "2"},
+                "--from 3 is past --to 2"},
+            std::pair {std::vector<std::string> {"--pivot", "edge"}, "--pivot is space or"},
+            std::pair {std::vector<std::string> {"--frame", "1", "--source", "sequence"},
+                "--frame goes with --source last"},
+            std::pair {std::vector<std::string> {"--to", "2"}, "--from and --to go with"}}) {
         SCOPED_TRACE(says);
         std::vector<std::string> arguments = options;
         arguments.insert(arguments.end(), {input, PathOf("out.ild")});
@@ -305,10 +305,9 @@ TEST_F(RenderProgram, WritesTheGifThatTheSaveCommandWrites)
 TEST_F(RenderProgram, AFrameOrRangePastTheFileExitsWithOneAndWritesNothing)
 {
     const std::string input = Input();
-    for (const std::vector<std::string>& options :
-        {std::vector<std::string> {"--frame", "4"},
-            std::vector<std::string> {"--source", "sequence", "--from", "2", "--to", "4"},
-            std::vector<std::string> {"--source", "sequence", "--from", "4"}}) {
+    for (const std::vector<std::string>& options : {std::vector<std::string> {"--frame", "4"},
+             std::vector<std::string> {"--source", "sequence", "--from", "2", "--to", "4"},
+             std::vector<std::string> {"--source", "sequence", "--from", "4"}}) {
         SCOPED_TRACE(options[1]);
         std::vector<std::string> arguments = options;
         arguments.insert(arguments.end(), {input, PathOf("out.ild")});

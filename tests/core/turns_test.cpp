@@ -100,8 +100,8 @@ TEST_P(FullPictureTurn, TurnsAboutThePivot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullPictureTurn,
-    ::testing::Values(FullCase {"clockwise_quarter", kClockwise, 90.0f, {1000, 0, 5},
-                          kFullCentre, {0, -1000, 5, 0}},
+    ::testing::Values(FullCase {"clockwise_quarter", kClockwise, 90.0f, {1000, 0, 5}, kFullCentre,
+                          {0, -1000, 5, 0}},
         FullCase {"clockwise_quarter_top", kClockwise, 90.0f, {0, 1000, -3}, kFullCentre,
             {1000, 0, -3, 0}},
         FullCase {"anticlockwise_quarter", kAnticlockwise, -90.0f, {1000, 0, 5}, kFullCentre,
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullPictureTurn,
         FullCase {"clockwise_about_a_half", kClockwise, 90.0f, {1000, 0, 5}, {500, 0.5, 0},
             {500, -500, 5, 0}},
         // x' = 600.004 and z' = 599.999 about (500, -, 100).
-        FullCase {"right_about_a_pivot", kRight, 90.0f, {1000, 7, 0}, {500, 0, 100},
-            {600, 7, 600, 0}}),
+        FullCase {
+            "right_about_a_pivot", kRight, 90.0f, {1000, 7, 0}, {500, 0, 100}, {600, 7, 600, 0}}),
     [](const ::testing::TestParamInfo<FullCase>& row) { return std::string(row.param.name); });
 
 // A 2D frame and a 3D one, offset values and 16-bit values, each with a centre on a half.
@@ -209,7 +209,8 @@ TEST_F(Turns, AQuarterTurnInThePicturesPlaneIsWrittenBothWays)
     bytes.Header(0, 1, 0, 1).Point3D(k200, k127, 0x40);
     ASSERT_TRUE(Load("one.ild", bytes.EndSection()));
     state->settings.FrameCount = 40;
-    for (const auto& [direction, y] : {std::pair {kClockwise, 181}, std::pair {kAnticlockwise, 73}}) {
+    for (const auto& [direction, y] :
+        {std::pair {kClockwise, 181}, std::pair {kAnticlockwise, 73}}) {
         SCOPED_TRACE(kDirectionNames[direction]);
         state->settings.Direction = direction;
         const std::vector<Section> sections = Saved();
@@ -300,7 +301,7 @@ protected:
         const auto header = OpenInputFile(*state);
         EXPECT_TRUE(header.has_value());
         InputClosing closing(*state);
-        return SequencePivots(*state, *header, range);
+        return SequencePivots(*state, *header, range, state->settings.FullResolution);
     }
 };
 

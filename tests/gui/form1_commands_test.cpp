@@ -519,8 +519,8 @@ void Form1CommandsTest::frameAndRangeStayWithinTheFile()
     const QString input = WriteInput("three.ild", ThreeFramesToTurn());
     Open(input);
     const auto shown = [&] {
-        return QStringList {Caption(*form_, "Label15"), Caption(*form_, "Label17"),
-            Caption(*form_, "Label19")};
+        return QStringList {
+            Caption(*form_, "Label15"), Caption(*form_, "Label17"), Caption(*form_, "Label19")};
     };
     QCOMPARE(shown(), (QStringList {"3", "1", "3"}));
     const std::vector<orbivane::PreviewLine> last = form_->preview().lines();
@@ -562,8 +562,8 @@ void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites_data()
                "anticlockwise", "--full-resolution"};
     QTest::newRow("sequence 1 to 2, about the picture, left")
         << QStringList {"Option2_1", "Command7_1", "Option3_1", "Option1_1"}
-        << QStringList {"--source", "sequence", "--to", "2", "--pivot", "picture", "--direction",
-               "left"};
+        << QStringList {
+               "--source", "sequence", "--to", "2", "--pivot", "picture", "--direction", "left"};
 }
 
 void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites()

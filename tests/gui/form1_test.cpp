@@ -231,11 +231,11 @@ void Form1Test::placesControls()
 void Form1Test::laterControlsLieInFreeSpace_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char* control : {"chkFullResolution", "chkColours", "chkLoop", "lblFrameRate",
-             "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label14", "Label15",
-             "Command5_0", "Command5_1", "Label16", "Label17", "Command6_0", "Command6_1",
-             "Label18", "Label19", "Command7_0", "Command7_1", "Label20", "Option3_0",
-             "Option3_1", "Option1_4", "Option1_5"})
+    for (const char* control :
+        {"chkFullResolution", "chkColours", "chkLoop", "lblFrameRate", "lblFrameRateValue",
+            "cmdFrameRate_0", "cmdFrameRate_1", "Label14", "Label15", "Command5_0", "Command5_1",
+            "Label16", "Label17", "Command6_0", "Command6_1", "Label18", "Label19", "Command7_0",
+            "Command7_1", "Label20", "Option3_0", "Option3_1", "Option1_4", "Option1_5"})
         QTest::newRow(control) << control;
 }
 
@@ -457,8 +457,7 @@ void Form1Test::directionFollowsMouseDown_data()
     QTest::newRow("middle button on Left") << "Option1_1" << Qt::MiddleButton << true << 1;
     QTest::newRow("left button on Down") << "Option1_2" << Qt::LeftButton << true << 2;
     QTest::newRow("left button on Clockwise") << "Option1_4" << Qt::LeftButton << true << 4;
-    QTest::newRow("right button on Anticlockwise")
-        << "Option1_5" << Qt::RightButton << true << 5;
+    QTest::newRow("right button on Anticlockwise") << "Option1_5" << Qt::RightButton << true << 5;
     QTest::newRow("disabled window") << "Option1_3" << Qt::RightButton << false << 0;
 }
 
