@@ -219,7 +219,7 @@ TEST_F(Turns, AQuarterTurnInThePicturesPlaneIsWrittenBothWays)
         EXPECT_EQ(quarter[0], 254);  // offset 127 comes back as 254
         EXPECT_EQ(quarter[2], y);
         EXPECT_EQ(quarter[4], 0);
-        EXPECT_EQ(quarter[6], 0);
+        EXPECT_EQ(quarter[6], 128);  // the frame's last point
     }
 }
 
@@ -236,11 +236,12 @@ TEST_F(Turns, AboutThePicturesCentreA2DFrameTurnsInPlace)
     state->settings.Pivot = kAboutPicture;
     const Bytes picture = Saved()[9].records;
     EXPECT_EQ((Bytes {picture[0], picture[8], picture[16]}), (Bytes {142, 143, 142}));
-    EXPECT_EQ((Bytes {picture[6], picture[14], picture[22]}), (Bytes {0, 64, 0}));
+    // The last-point bit on the frame's last record.
+    EXPECT_EQ((Bytes {picture[6], picture[14], picture[22]}), (Bytes {0, 64, 128}));
     state->settings.Pivot = kAboutSpace;
     const Bytes space = Saved()[9].records;
     EXPECT_EQ((Bytes {space[0], space[8], space[16]}), (Bytes {128, 128, 128}));
-    EXPECT_EQ((Bytes {space[6], space[14], space[22]}), (Bytes {64, 64, 64}));
+    EXPECT_EQ((Bytes {space[6], space[14], space[22]}), (Bytes {64, 64, 192}));
 }
 
 // Frames 2 to 5 of 6 turn right by 90, 180, 270 and 360 degrees (a step of 360 / 4); 1 and
