@@ -158,15 +158,15 @@ void Form1::buildControls()
     lblFrameRateValue_ = addNumberBox("lblFrameRateValue", {472, 280, 41, 17});
     cmdFrameRate_[0] = addButton("cmdFrameRate_0", {520, 280, 17, 17}, QStringLiteral("+"));
     cmdFrameRate_[1] = addButton("cmdFrameRate_1", {537, 280, 17, 17}, QStringLiteral("__"));
-    addLabel("Label14", {8, 304, 41, 17}, QStringLiteral("Frame:"));
+    label14_ = addLabel("Label14", {8, 304, 41, 17}, QStringLiteral("Frame:"));
     label15_ = addBoxedLabel("Label15", {52, 304, 49, 17}, Qt::AlignCenter);
     command5_[0] = addButton("Command5_0", {104, 304, 17, 17}, QStringLiteral("+"));
     command5_[1] = addButton("Command5_1", {121, 304, 17, 17}, QStringLiteral("__"));
-    addLabel("Label16", {160, 304, 41, 17}, QStringLiteral("From:"));
+    label16_ = addLabel("Label16", {160, 304, 41, 17}, QStringLiteral("From:"));
     label17_ = addBoxedLabel("Label17", {204, 304, 49, 17}, Qt::AlignCenter);
     command6_[0] = addButton("Command6_0", {256, 304, 17, 17}, QStringLiteral("+"));
     command6_[1] = addButton("Command6_1", {273, 304, 17, 17}, QStringLiteral("__"));
-    addLabel("Label18", {312, 304, 25, 17}, QStringLiteral("To:"));
+    label18_ = addLabel("Label18", {312, 304, 25, 17}, QStringLiteral("To:"));
     label19_ = addBoxedLabel("Label19", {340, 304, 49, 17}, Qt::AlignCenter);
     command7_[0] = addButton("Command7_0", {392, 304, 17, 17}, QStringLiteral("+"));
     command7_[1] = addButton("Command7_1", {409, 304, 17, 17}, QStringLiteral("__"));
@@ -344,6 +344,7 @@ void Form1::loadDefaults()
     settings.Pivot = kAboutSpace;
     option3_[0]->setChecked(true);
     showFrameChoice();
+    enableSettingControls();
     state_->SetEnabled(Control::cmdPreview, false);
     state_->SetEnabled(Control::cmdSave, false);
 }
@@ -381,8 +382,9 @@ void Form1::stopRunning()
         ClickPreview(*state_);
 }
 
-// Every control but the commands and the preview area, and those of the frame count only
-// for the last frame: a sequence animation has as many frames as the input.
+// Every control but the commands and the preview area; those of the frame count and the
+// frame number only for one frame, as a sequence animation has as many frames as the input,
+// and those of the range only for a sequence.
 void Form1::enableSettingControls()
 {
     const bool lastFrame = state_->settings.SourceMode == kLastFrame;
@@ -390,14 +392,23 @@ void Form1::enableSettingControls()
         if (control == picPreview_ || control == cmdOpen_ || control == cmdPreview_ ||
             control == cmdSave_)
             continue;
-        control->setEnabled(settingsEnabled_ && (lastFrame || !isFramesControl(control)));
+        const bool other = lastFrame ? isRangeControl(control) : isOneFrameControl(control);
+        control->setEnabled(settingsEnabled_ && !other);
     }
 }
 
-bool Form1::isFramesControl(const QWidget* control) const
+bool Form1::isOneFrameControl(const QWidget* control) const
 {
     return control == label3_ || control == label4_ || control == command1_[0] ||
-        control == command1_[1];
+        control == command1_[1] || control == label14_ || control == label15_ ||
+        control == command5_[0] || control == command5_[1];
+}
+
+bool Form1::isRangeControl(const QWidget* control) const
+{
+    return control == label16_ || control == label17_ || control == command6_[0] ||
+        control == command6_[1] || control == label18_ || control == label19_ ||
+        control == command7_[0] || control == command7_[1];
 }
 
 // A value typed but not yet applied counts for a command started from the keyboard.
@@ -695,7 +706,7 @@ std::optional<std::string> Form1::AskSaveFileName(std::span<const FileFilter> fi
     for (const FileFilter& filter : filters)
         texts.append(FilterText(filter));
     const auto answer = dialogs_.saveFileName(this, texts.join(QStringLiteral(";;")),
-        SuggestedSavePath(state_->settings, lastSaveFolder_));
+        SuggestedSavePath(state_->settings, lastSaveFolder_, state_->loadedFrames));
     if (!answer)
         return std::nullopt;
     savePath_ = WithSuffixOf(answer->path, answer->filter);

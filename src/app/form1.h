@@ -102,7 +102,8 @@ private:
 
     void setColours(bool on);
     void enableSettingControls();
-    bool isFramesControl(const QWidget* control) const;
+    bool isOneFrameControl(const QWidget* control) const;
+    bool isRangeControl(const QWidget* control) const;
     void applyTypedValues();
     void stepFrame(int index);
     void stepFrom(int index);
@@ -136,7 +137,10 @@ private:
     QLabel* label9_ = nullptr;
     QLabel* label10_ = nullptr;
     QLineEdit* label13_ = nullptr;
+    QLabel* label14_ = nullptr;
     QLabel* label15_ = nullptr;
+    QLabel* label16_ = nullptr;
+    QLabel* label18_ = nullptr;
     QLabel* label17_ = nullptr;
     QLabel* label19_ = nullptr;
     QPushButton* cmdOpen_ = nullptr;

@@ -11,59 +11,82 @@ namespace orbivane {
 
 namespace {
 
-QString DirectionPart(const Settings& settings)
+QString DirectionPart(const Settings& settings, int32_t)
 {
     const uint8_t direction = settings.Direction;
     return QString::fromLatin1(
         kDirectionNames[direction < kDirectionNames.size() ? direction : uint8_t {kRight}]);
 }
 
-QString LengthPart(const Settings& settings)
+QString LengthPart(const Settings& settings, int32_t)
 {
     return settings.SourceMode == kSequence ? QStringLiteral("sequence")
                                             : QString::number(settings.FrameCount);
 }
 
-QString RevolutionsPart(const Settings& settings)
+// The chosen frame of a one-frame animation, unless it is the file's last.
+QString FramePart(const Settings& settings, int32_t fileFrames)
+{
+    if (settings.SourceMode != kLastFrame || settings.Frame == kLastOfFile ||
+        settings.Frame == fileFrames)
+        return {};
+    return QStringLiteral("frame%1").arg(settings.Frame);
+}
+
+// The range of a sequence animation, unless it is the whole file.
+QString RangePart(const Settings& settings, int32_t fileFrames)
+{
+    const int32_t to = settings.To == kLastOfFile ? fileFrames : settings.To;
+    if (settings.SourceMode != kSequence || (settings.From == kFirstFrame && to == fileFrames))
+        return {};
+    return QStringLiteral("%1to%2").arg(settings.From).arg(to);
+}
+
+QString RevolutionsPart(const Settings& settings, int32_t)
 {
     if (settings.Revolutions == kDefaultRevolutions)
         return {};
     return QStringLiteral("%1rev").arg(settings.Revolutions);
 }
 
-QString ResolutionPart(const Settings& settings)
+QString PivotPart(const Settings& settings, int32_t)
+{
+    return settings.Pivot == kAboutPicture ? QStringLiteral("picture") : QString();
+}
+
+QString ResolutionPart(const Settings& settings, int32_t)
 {
     return settings.FullResolution ? QStringLiteral("full") : QString();
 }
 
 // In the order they stand in the name; an empty part is left out.
-using NamePart = QString (*)(const Settings&);
-constexpr std::array<NamePart, 4> kNameParts {
-    &DirectionPart, &LengthPart, &RevolutionsPart, &ResolutionPart};
+using NamePart = QString (*)(const Settings&, int32_t);
+constexpr std::array<NamePart, 7> kNameParts {&DirectionPart, &LengthPart, &FramePart,
+    &RangePart, &RevolutionsPart, &PivotPart, &ResolutionPart};
 
 }  // namespace
 
-QString SuggestedSaveName(const Settings& settings)
+QString SuggestedSaveName(const Settings& settings, int32_t fileFrames)
 {
     if (settings.InputPath.empty())
         return {};
     QStringList parts {QFileInfo(QString::fromStdString(settings.InputPath)).completeBaseName()};
     for (const NamePart part : kNameParts) {
-        const QString text = part(settings);
+        const QString text = part(settings, fileFrames);
         if (!text.isEmpty())
             parts.append(text);
     }
     return parts.join(u'-') + QStringLiteral(".ild");
 }
 
-QString SuggestedSavePath(const Settings& settings, const QString& folder)
+QString SuggestedSavePath(const Settings& settings, const QString& folder, int32_t fileFrames)
 {
     if (settings.InputPath.empty())
         return {};
     const QString start = folder.isEmpty()
         ? QFileInfo(QString::fromStdString(settings.InputPath)).absolutePath()
         : folder;
-    return QDir(start).filePath(SuggestedSaveName(settings));
+    return QDir(start).filePath(SuggestedSaveName(settings, fileFrames));
 }
 
 QString SuffixOfFilter(const QString& filter)

@@ -8,14 +8,16 @@ namespace orbivane {
 
 // The name the save dialog suggests: the input's, then one part for each setting that makes
 // the output's bytes differ, in a fixed order and apart by "-": the direction, the length
-// (the frame count, or "sequence"), the revolutions ("3rev") and "full" for full resolution.
-// Revolutions and full resolution are left out at their defaults, so that the defaults give
-// "cube-right-200.ild". Empty when there is no input.
-QString SuggestedSaveName(const Settings& settings);
+// (the frame count, or "sequence"), the chosen frame ("frame5") or the range ("4to9"), the
+// revolutions ("3rev"), "picture" for the picture's centre and "full" for full resolution.
+// Each is left out at its default (the last frame and the whole file of fileFrames), so
+// that the defaults give "cube-right-200.ild". Empty when there is no input.
+QString SuggestedSaveName(const Settings& settings, int32_t fileFrames = 0);
 
 // The suggested name in folder, or in the input's folder when folder is empty. Empty when
 // there is no input.
-QString SuggestedSavePath(const Settings& settings, const QString& folder = QString());
+QString SuggestedSavePath(
+    const Settings& settings, const QString& folder = QString(), int32_t fileFrames = 0);
 
 // The suffix that a dialog filter such as "Animated GIF (*.gif)" stands for, "gif"; empty
 // for a filter of no one suffix.

@@ -127,8 +127,11 @@ bool WriteSequenceRotation(ToolState& state, const InputHeader& header, FrameRan
     const int32_t total = header.frameTotal;
     const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
-    const Pivots pivots = ReadingInput(state,
-        [&] { return SequencePivots(state, header, range, state.settings.FullResolution); });
+    // A Stop during the pass ends the export once the first frame is read.
+    const Pivots pivots = ReadingInput(state, [&] {
+        return SequencePivots(state, header, range, state.settings.FullResolution,
+            [&] { return state.SaveStopAsked(); });
+    });
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -536,6 +537,12 @@ void Form1CommandsTest::frameAndRangeStayWithinTheFile()
     Click(*form_, "Command5_0");
     QCOMPARE(form_->state().store.PointCount, 3);
     QVERIFY(CommandsIdle());
+    // The range is the sequence's, and the frame number then takes no clicks.
+    Click(*form_, "Command7_1");
+    QCOMPARE(shown()[2], "3");
+    Click(*form_, "Option2_1");
+    Click(*form_, "Command5_1");
+    QCOMPARE(shown()[0], "2");
     Click(*form_, "Command7_1");
     Click(*form_, "Command6_0", 3);
     QCOMPARE(shown(), (QStringList {"2", "2", "2"}));
@@ -553,23 +560,31 @@ void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
     QTest::newRow("frame 2, clockwise, about the picture")
         << QStringList {"Command5_1", "Option1_4", "Option3_1"}
-        << QStringList {"--frame", "2", "--direction", "clockwise", "--pivot", "picture"};
+        << QStringList {"--frame", "2", "--direction", "clockwise", "--pivot", "picture"}
+        << "coloured-clockwise-200-frame2-picture.ild";
     QTest::newRow("sequence 2 to 2, anticlockwise, full resolution")
         << QStringList {"Option2_1", "Command7_1", "Command6_0", "Option1_5", "chkFullResolution"}
         << QStringList {"--source", "sequence", "--from", "2", "--to", "2", "--direction",
-               "anticlockwise", "--full-resolution"};
+               "anticlockwise", "--full-resolution"}
+        << "coloured-anticlockwise-sequence-2to2-full.ild";
     QTest::newRow("sequence 1 to 2, about the picture, left")
         << QStringList {"Option2_1", "Command7_1", "Option3_1", "Option1_1"}
-        << QStringList {
-               "--source", "sequence", "--to", "2", "--pivot", "picture", "--direction", "left"};
+        << QStringList {"--source", "sequence", "--to", "2", "--pivot", "picture", "--direction",
+               "left"}
+        << "coloured-left-sequence-1to2-picture.ild";
+    QTest::newRow("the last frame, stepped away and back")
+        << QStringList {"Command5_1", "Command5_0", "Option1_4"}
+        << QStringList {"--direction", "clockwise"} << "coloured-clockwise-200.ild";
 }
 
 void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, options);
+    QFETCH(QString, name);
     const QString input = WriteInput("coloured.ild", ColouredFrames());
     Open(input);
     for (const QString& control : clicks)
@@ -578,8 +593,7 @@ void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites()
     dialogs_->saveAnswers.append(saved);
     Click(*form_, "cmdSave");
     QVERIFY(dialogs_->messages.isEmpty());
-    QVERIFY(dialogs_->saveStartPaths.last().contains(
-        (options.contains("--source") ? "-sequence" : "-200")));
+    QCOMPARE(QFileInfo(dialogs_->saveStartPaths.last()).fileName(), name);
     const QString path = folder_.filePath("rendered.ild");
     QProcess render;
     render.start(ORBIVANE_RENDER, options << input << path);
