@@ -61,8 +61,8 @@ QString ResolutionPart(const Settings& settings, int32_t)
 
 // In the order they stand in the name; an empty part is left out.
 using NamePart = QString (*)(const Settings&, int32_t);
-constexpr std::array<NamePart, 7> kNameParts {&DirectionPart, &LengthPart, &FramePart,
-    &RangePart, &RevolutionsPart, &PivotPart, &ResolutionPart};
+constexpr std::array<NamePart, 7> kNameParts {&DirectionPart, &LengthPart, &FramePart, &RangePart,
+    &RevolutionsPart, &PivotPart, &ResolutionPart};
 
 }  // namespace
 

@@ -120,8 +120,8 @@ auto ReadingInput(const ToolState& state, Read&& read)
 }
 
 // False when stopped before the output was complete.
-bool WriteSequenceRotation(ToolState& state, const InputHeader& header, FrameRange range,
-    const std::string& path)
+bool WriteSequenceRotation(
+    ToolState& state, const InputHeader& header, FrameRange range, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStyleHints>
 #include <QTemporaryDir>
