@@ -110,6 +110,9 @@ Form1::~Form1()
     delete frames_;
     delete revolutions_;
     delete frameRate_;
+    delete frame_;
+    delete from_;
+    delete to_;
 }
 
 // Positions in pixels, those of the source buttons within Frame1; the tab order is set apart.
@@ -159,15 +162,15 @@ void Form1::buildControls()
     cmdFrameRate_[0] = addButton("cmdFrameRate_0", {520, 280, 17, 17}, QStringLiteral("+"));
     cmdFrameRate_[1] = addButton("cmdFrameRate_1", {537, 280, 17, 17}, QStringLiteral("__"));
     label14_ = addLabel("Label14", {8, 304, 41, 17}, QStringLiteral("Frame:"));
-    label15_ = addBoxedLabel("Label15", {52, 304, 49, 17}, Qt::AlignCenter);
+    label15_ = addNumberBox("Label15", {52, 304, 49, 17});
     command5_[0] = addButton("Command5_0", {104, 304, 17, 17}, QStringLiteral("+"));
     command5_[1] = addButton("Command5_1", {121, 304, 17, 17}, QStringLiteral("__"));
     label16_ = addLabel("Label16", {160, 304, 41, 17}, QStringLiteral("From:"));
-    label17_ = addBoxedLabel("Label17", {204, 304, 49, 17}, Qt::AlignCenter);
+    label17_ = addNumberBox("Label17", {204, 304, 49, 17});
     command6_[0] = addButton("Command6_0", {256, 304, 17, 17}, QStringLiteral("+"));
     command6_[1] = addButton("Command6_1", {273, 304, 17, 17}, QStringLiteral("__"));
     label18_ = addLabel("Label18", {312, 304, 25, 17}, QStringLiteral("To:"));
-    label19_ = addBoxedLabel("Label19", {340, 304, 49, 17}, Qt::AlignCenter);
+    label19_ = addNumberBox("Label19", {340, 304, 49, 17});
     command7_[0] = addButton("Command7_0", {392, 304, 17, 17}, QStringLiteral("+"));
     command7_[1] = addButton("Command7_1", {409, 304, 17, 17}, QStringLiteral("__"));
     addLabel("Label20", {8, 328, 41, 17}, QStringLiteral("About:"));
@@ -275,12 +278,12 @@ QRadioButton* Form1::addSource(
 // buttons before the direction cross beside them, each number box before its steppers.
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 31> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
+    const std::array<QWidget*, 34> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
         command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFullResolution_, chkColours_,
-        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], command5_[0],
-        command5_[1], command6_[0], command6_[1], command7_[0], command7_[1], option3_[0],
-        option3_[1], option1_[4], option1_[5]};
+        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_,
+        command5_[0], command5_[1], label17_, command6_[0], command6_[1], label19_,
+        command7_[0], command7_[1], option3_[0], option3_[1], option1_[4], option1_[5]};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -291,14 +294,7 @@ void Form1::connectControls()
     connect(cmdPreview_, &QPushButton::clicked, this, &Form1::togglePreview);
     connect(cmdSave_, &QPushButton::clicked, this, &Form1::save);
     bindNumbers();
-    for (int i = 0; i < 2; ++i) {
-        connect(command5_[i], &QPushButton::clicked, this, [this, i] { stepFrame(i); });
-        connect(command6_[i], &QPushButton::clicked, this, [this, i] { stepFrom(i); });
-        connect(command7_[i], &QPushButton::clicked, this, [this, i] { stepTo(i); });
-    }
-    for (QPushButton* stepper :
-        {command5_[0], command5_[1], command6_[0], command6_[1], command7_[0], command7_[1]})
-        RepeatLikeASpinBox(*stepper);
+    bindFrameChoice();
     connect(option1Group_, &QButtonGroup::idClicked, this, &Form1::setDirection);
     connect(option2Group_, &QButtonGroup::idClicked, this, &Form1::setSourceMode);
     connect(option3Group_, &QButtonGroup::idClicked, this,
@@ -324,6 +320,33 @@ void Form1::bindNumbers()
         *lblFrameRateValue_, *cmdFrameRate_[0], *cmdFrameRate_[1], kFrameRateRange,
         [&settings] { return int {settings.FrameRate}; },
         [&settings](int rate) { settings.FrameRate = static_cast<int16_t>(rate); }, this);
+}
+
+// The frame number, From and To take the values of the loaded file, and From and To keep
+// each other in order; a frame typed or stepped to is read in as it is chosen.
+void Form1::bindFrameChoice()
+{
+    ToolState& state = *state_;
+    Settings& settings = state.settings;
+    const auto loaded = [&state](auto range) {
+        return [&state, range]() -> std::optional<NumberRange> {
+            if (state.loadedFrames == 0)
+                return std::nullopt;
+            return range();
+        };
+    };
+    frame_ = new TypedNumber(*label15_, *command5_[0], *command5_[1],
+        loaded([&state] { return FrameNumberRange(state.loadedFrames); }),
+        [&settings] { return int {settings.Frame}; },
+        [&state](int frame) { ChooseFrameCommand(state, frame); }, this);
+    from_ = new TypedNumber(*label17_, *command6_[0], *command6_[1],
+        loaded([&settings] { return FromRange(settings); }),
+        [&settings] { return int {settings.From}; },
+        [&settings](int from) { settings.From = from; }, this);
+    to_ = new TypedNumber(*label19_, *command7_[0], *command7_[1],
+        loaded([&state] { return ToRange(state.settings, state.loadedFrames); }),
+        [&settings] { return int {settings.To}; }, [&settings](int to) { settings.To = to; },
+        this);
 }
 
 void Form1::loadDefaults()
@@ -417,6 +440,9 @@ void Form1::applyTypedValues()
     frames_->apply();
     revolutions_->apply();
     frameRate_->apply();
+    frame_->apply();
+    from_->apply();
+    to_->apply();
 }
 
 // What is shown is drawn again in the colours asked for.
@@ -426,32 +452,12 @@ void Form1::setColours(bool on)
     picPreview_->setColours(on ? LineColours::Laser : LineColours::Green);
 }
 
-void Form1::stepFrame(int index)
-{
-    StepFrameCommand(*state_, index);
-    showFrameChoice();
-}
-
-void Form1::stepFrom(int index)
-{
-    StepFrom(state_->settings, index);
-    showFrameChoice();
-}
-
-void Form1::stepTo(int index)
-{
-    StepTo(state_->settings, index, state_->loadedFrames);
-    showFrameChoice();
-}
-
 // The frame number and the range, empty until a file is loaded.
 void Form1::showFrameChoice()
 {
-    const Settings& settings = state_->settings;
-    const bool loaded = state_->loadedFrames > 0;
-    label15_->setText(loaded ? QString::number(settings.Frame) : QString());
-    label17_->setText(loaded ? QString::number(settings.From) : QString());
-    label19_->setText(loaded ? QString::number(settings.To) : QString());
+    frame_->show();
+    from_->show();
+    to_->show();
 }
 
 // Every load sets the last frame and the whole file's range.

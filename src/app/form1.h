@@ -44,6 +44,9 @@ public:
     TypedNumber& frames() { return *frames_; }
     TypedNumber& revolutions() { return *revolutions_; }
     TypedNumber& frameRate() { return *frameRate_; }
+    TypedNumber& frame() { return *frame_; }
+    TypedNumber& from() { return *from_; }
+    TypedNumber& to() { return *to_; }
     const PreviewArea& preview() const { return *picPreview_; }
 
     // Whether a preview waits for the time of each frame, as it does unless set; tests and
@@ -97,6 +100,7 @@ private:
     void setTabOrderOfControls();
     void connectControls();
     void bindNumbers();
+    void bindFrameChoice();
     void loadDefaults();
     void addKeys();
 
@@ -105,9 +109,6 @@ private:
     bool isOneFrameControl(const QWidget* control) const;
     bool isRangeControl(const QWidget* control) const;
     void applyTypedValues();
-    void stepFrame(int index);
-    void stepFrom(int index);
-    void stepTo(int index);
     void showFrameChoice();
     void showLoadedFile(bool loaded);
     void pressDirection(QObject* watched);
@@ -138,11 +139,11 @@ private:
     QLabel* label10_ = nullptr;
     QLineEdit* label13_ = nullptr;
     QLabel* label14_ = nullptr;
-    QLabel* label15_ = nullptr;
+    QLineEdit* label15_ = nullptr;
     QLabel* label16_ = nullptr;
     QLabel* label18_ = nullptr;
-    QLabel* label17_ = nullptr;
-    QLabel* label19_ = nullptr;
+    QLineEdit* label17_ = nullptr;
+    QLineEdit* label19_ = nullptr;
     QPushButton* cmdOpen_ = nullptr;
     QPushButton* cmdPreview_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
@@ -168,6 +169,9 @@ private:
     TypedNumber* frames_ = nullptr;
     TypedNumber* revolutions_ = nullptr;
     TypedNumber* frameRate_ = nullptr;
+    TypedNumber* frame_ = nullptr;
+    TypedNumber* from_ = nullptr;
+    TypedNumber* to_ = nullptr;
 
     bool settingsEnabled_ = true;
     QElapsedTimer previewStarted_;  // from the click that started the last preview

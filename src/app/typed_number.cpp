@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 #include "app/buttons.h"
 
@@ -18,7 +19,15 @@ const QRegularExpression kDigits(QStringLiteral("[0-9]{0,9}"));
 
 TypedNumber::TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down,
     NumberRange range, Get get, Set set, QObject* parent)
-    : QObject(parent), box_(box), range_(range), get_(std::move(get)), set_(std::move(set))
+    : TypedNumber(box, up, down, Range([range] { return std::optional(range); }),
+          std::move(get), std::move(set), parent)
+{
+}
+
+TypedNumber::TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down,
+    Range range, Get get, Set set, QObject* parent)
+    : QObject(parent), box_(box), range_(std::move(range)), get_(std::move(get)),
+      set_(std::move(set))
 {
     box_.setValidator(new QRegularExpressionValidator(kDigits, &box_));
     connect(&box_, &QLineEdit::editingFinished, this, &TypedNumber::apply);
@@ -45,14 +54,15 @@ void TypedNumber::watchStepper(QAbstractButton& stepper, int direction)
 
 void TypedNumber::show()
 {
-    box_.setText(QString::number(get_()));
+    box_.setText(range_() ? QString::number(get_()) : QString());
 }
 
 void TypedNumber::apply()
 {
     const QString typed = box_.text();
-    if (!typed.isEmpty())
-        set_(BroughtIntoRange(range_, typed.toLongLong()));
+    const auto range = range_();
+    if (range && !typed.isEmpty())
+        change(BroughtIntoRange(*range, typed.toLongLong()));
     show();
 }
 
@@ -60,8 +70,19 @@ void TypedNumber::apply()
 void TypedNumber::step(const QAbstractButton& stepper, int direction)
 {
     const int steps = spedUp(stepper) ? kFastSteps : 1;
-    set_(Stepped(range_, get_(), direction * steps));
+    if (const auto range = range_())
+        change(Stepped(*range, get_(), direction * steps));
     show();
+}
+
+// A set may tell the user why it refuses, and the focus that the message takes would
+// apply the box again before it shows what stands; an unchanged value is not set again.
+void TypedNumber::change(int value)
+{
+    if (value == get_())
+        return;
+    const QSignalBlocker quiet(box_);
+    set_(value);
 }
 
 // Repeats come while the stepper is down, the first after the repeat delay.

@@ -63,6 +63,7 @@ bool LoadFrame(ToolState& state, int32_t frame, bool wholeFile)
     if (count > 0)
         state.window.ShowView(ProjectAtRest(state.store));
     state.settings.Frame = chosen;
+    state.heldFrame = chosen;
     state.loadedFrames = total;
     return true;
 }

@@ -5,8 +5,8 @@
 namespace orbivane {
 
 // Walks every section of InputPath, reads frame `frame` (kLastOfFile: the last) into the
-// frame store and draws it; settings.Frame and loadedFrames then tell which frame of how
-// many. Returns false when the file was refused. Throws RunTimeFailure, BeyondTheFile for a
+// frame store and draws it; settings.Frame, heldFrame and loadedFrames then tell which frame
+// of how many. Returns false when the file was refused. Throws RunTimeFailure, BeyondTheFile for a
 // frame past the file's; the input is closed then, and the picture is only changed when the
 // load completes.
 bool OpenILDA(ToolState& state, int32_t frame = kLastOfFile);

@@ -14,7 +14,7 @@ namespace {
 struct LoadUndo {
     explicit LoadUndo(const ToolState& state)
         : inputPath(state.settings.InputPath), frameCounter(state.FrameCounter()),
-          store(std::make_unique<FrameStore>(state.store)),
+          store(std::make_unique<FrameStore>(state.store)), heldFrame(state.heldFrame),
           openEnabled(state.IsEnabled(Control::cmdOpen)),
           previewEnabled(state.IsEnabled(Control::cmdPreview)),
           saveEnabled(state.IsEnabled(Control::cmdSave))
@@ -27,11 +27,13 @@ struct LoadUndo {
         state.window.ShowInputPath(inputPath);
         state.ShowFrameCounter(frameCounter);
         state.store = *store;
+        state.heldFrame = heldFrame;
     }
 
     std::string inputPath;
     std::string frameCounter;
     std::unique_ptr<FrameStore> store;
+    int32_t heldFrame;
     bool openEnabled;
     bool previewEnabled;
     bool saveEnabled;
@@ -108,10 +110,10 @@ bool ChooseFrameCommand(ToolState& state, int32_t frame)
     return read;
 }
 
-bool StepFrameCommand(ToolState& state, int index)
+bool ReadChosenFrameAgain(ToolState& state)
 {
-    const int32_t frame = SteppedFrame(state.settings.Frame, index, state.loadedFrames);
-    return frame != state.settings.Frame && ChooseFrameCommand(state, frame);
+    return state.heldFrame == state.settings.Frame ||
+        ChooseFrameCommand(state, state.settings.Frame);
 }
 
 }  // namespace orbivane

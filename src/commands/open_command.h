@@ -23,7 +23,9 @@ bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame = 
 // the buttons as they were.
 bool ChooseFrameCommand(ToolState& state, int32_t frame);
 
-// The frame number's stepper: index 0 one frame on, any other index one back.
-bool StepFrameCommand(ToolState& state, int index);
+// What the One-frame preview and Save do first, as a walk over the sequence leaves another
+// frame in the store: reads the chosen frame again as ChooseFrameCommand does, where the store
+// does not hold it. Returns whether the store then holds it.
+bool ReadChosenFrameAgain(ToolState& state);
 
 }  // namespace orbivane

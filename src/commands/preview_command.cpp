@@ -1,6 +1,7 @@
 #include "commands/preview_command.h"
 
 #include "commands/hold_commands.h"
+#include "commands/open_command.h"
 #include "commands/save_command.h"
 #include "preview/preview.h"
 #include "tool/input_walk.h"
@@ -30,11 +31,13 @@ void EndPreview(ToolState& state)
     state.SetEnabled(Control::cmdPreview, true);
 }
 
+// The One-frame preview turns the frame the box names; a failed read has told the user.
 void RunPreview(ToolState& state, uint8_t sourceMode)
 {
-    if (sourceMode == kLastFrame)
-        PreviewLastFrame(state);
-    else
+    if (sourceMode == kLastFrame) {
+        if (ReadChosenFrameAgain(state))
+            PreviewLastFrame(state);
+    } else
         PreviewSequence(state);
 }
 

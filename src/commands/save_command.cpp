@@ -1,6 +1,7 @@
 #include "commands/save_command.h"
 
 #include "commands/hold_commands.h"
+#include "commands/open_command.h"
 
 namespace orbivane {
 
@@ -35,12 +36,22 @@ void ReleaseAfterSave(ToolState& state, const CommandsBefore& before)
     state.SetEnabled(Control::cmdSave, before.save);
 }
 
+// The frame the box names; a Stop while it is read again ends the save before its dialog.
+SaveResult SaveChosenFrame(ToolState& state)
+{
+    if (!ReadChosenFrameAgain(state))
+        return SaveResult::Failed;
+    if (state.SaveStopAsked())
+        return SaveResult::Stopped;
+    return SaveLastFrameRotation(state);
+}
+
 }  // namespace
 
 SaveResult SaveCommand(ToolState& state)
 {
     const CommandsBefore before = HoldForSave(state);
-    const SaveResult result = state.settings.SourceMode == kLastFrame ? SaveLastFrameRotation(state)
+    const SaveResult result = state.settings.SourceMode == kLastFrame ? SaveChosenFrame(state)
                                                                       : SaveSequenceRotation(state);
     state.files.CloseAll();  // removes a stopped save's temporary file
     ReleaseAfterSave(state, before);

@@ -7,7 +7,8 @@ namespace orbivane {
 
 // The click of cmdSave: the export of the chosen source, every file closed. While it runs
 // the settings, "..." and Save take no clicks; Preview is its Stop button. Afterwards the
-// controls are as they were.
+// controls are as they were. One frame saves the chosen frame, read again first where the
+// store holds another (ReadChosenFrameAgain); a failed read is a failed save.
 SaveResult SaveCommand(ToolState& state);
 
 // The Stop of a running save: the export ends at its next event pump, its temporary file is

@@ -52,7 +52,7 @@ struct IgnorePalette {
 // counter and one event pump: passes the palettes before it, onPalette(palette) for each
 // that takes effect, then reads the frame as ReadSection does, with atStart and afterPoint.
 // Moves the walk behind the frame and returns its point count. A read past the end is told
-// as the file ending in that frame.
+// as the file ending in that frame. The store holds no chosen frame from then on.
 template <typename AtStart, typename AfterPoint, typename OnPalette = IgnorePalette>
 int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
     SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint,
@@ -60,6 +60,7 @@ int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& head
 {
     EnterFrame(state, frame);
     InputFile& input = state.files.Input(FileTable::kInput);
+    state.heldFrame = ToolState::kNoFrameHeld;
     try {
         const uint8_t code = PassPalettes(input, frame, walk, onPalette);
         return ReadSection(input, state.store, frame, code, walk, atStart, afterPoint);

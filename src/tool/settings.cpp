@@ -1,7 +1,5 @@
 #include "tool/settings.h"
 
-#include <algorithm>
-
 namespace orbivane {
 
 bool IsFrameCount(int frames)
@@ -63,36 +61,6 @@ NumberRange FromRange(const Settings& settings)
 NumberRange ToRange(const Settings& settings, int32_t frames)
 {
     return {settings.From, frames, 1};
-}
-
-namespace {
-
-int StepsOf(int index)
-{
-    return index == 0 ? 1 : -1;
-}
-
-}  // namespace
-
-int32_t SteppedFrame(int32_t frame, int index, int32_t frames)
-{
-    if (frames < kFirstFrame)
-        return frame;
-    const int32_t shown = ChosenFrame(std::min(frame, frames), frames);
-    return Stepped(FrameNumberRange(frames), shown, StepsOf(index));
-}
-
-void StepFrom(Settings& settings, int index)
-{
-    if (settings.To != kLastOfFile)
-        settings.From = Stepped(FromRange(settings), settings.From, StepsOf(index));
-}
-
-void StepTo(Settings& settings, int index, int32_t frames)
-{
-    if (frames >= kFirstFrame)
-        settings.To = Stepped(ToRange(settings, frames),
-            ChosenFrame(std::min(settings.To, frames), frames), StepsOf(index));
 }
 
 void ChooseWholeFile(Settings& settings, int32_t frames)

@@ -103,14 +103,6 @@ NumberRange FrameNumberRange(int32_t frames);
 NumberRange FromRange(const Settings& settings);
 NumberRange ToRange(const Settings& settings, int32_t frames);
 
-// The frame-number stepper: index 0 one frame on, any other index one back, within the
-// file's frames. Nothing changes while no file is loaded (frames 0).
-int32_t SteppedFrame(int32_t frame, int index, int32_t frames);
-
-// The steppers of From and To, in their ranges.
-void StepFrom(Settings& settings, int index);
-void StepTo(Settings& settings, int index, int32_t frames);
-
 // What every load in the window sets: the last frame, and the range of the whole file.
 void ChooseWholeFile(Settings& settings, int32_t frames);
 

@@ -32,6 +32,11 @@ public:
     FileTable files;
     // The frames of the file loaded last; 0 before the first load.
     int32_t loadedFrames = 0;
+    // The frame of that file that the store holds as a load reads it; kNoFrameHeld once a
+    // walk over the file has read other frames into the store, which a One-frame command
+    // must then read the chosen frame again for.
+    static constexpr int32_t kNoFrameHeld = 0;
+    int32_t heldFrame = kNoFrameHeld;
     // Whether the input last opened begins with "ILDA"; failures of one that does not say so.
     bool inputLooksLikeIlda = true;
     int16_t PreviewRunning = 0;

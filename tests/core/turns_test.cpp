@@ -375,12 +375,13 @@ TEST_F(ChosenFrame, ChoosingAnotherFrameReadsIt)
     EXPECT_EQ(state->store.PointRed[1], 40);
     EXPECT_EQ(window.Caption(testing::Shown::Label9), "3");
     EXPECT_TRUE(window.enabled[Control::cmdOpen] && window.enabled[Control::cmdSave]);
-    ASSERT_TRUE(StepFrameCommand(*state, 0));
+    ASSERT_TRUE(ChooseFrameCommand(*state, 2));
     EXPECT_EQ(state->settings.Frame, 2);
+    EXPECT_EQ(state->heldFrame, 2);
     EXPECT_EQ(state->store.FramePalette.count, 3);
     // While a walk holds the input, nothing is read.
     state->files.OpenInput(FileTable::kInput, input);
-    EXPECT_FALSE(StepFrameCommand(*state, 0));
+    EXPECT_FALSE(ChooseFrameCommand(*state, 3));
     EXPECT_EQ(state->settings.Frame, 2);
 }
 

@@ -35,6 +35,7 @@ using orbivane::testing::Find;
 using orbivane::testing::IldaBytes;
 using orbivane::testing::InputPathCaption;
 using orbivane::testing::IsEnabled;
+using orbivane::testing::Type;
 
 namespace {
 
@@ -97,7 +98,6 @@ private:
     void Open(const QString& path);
     bool Drop(const QMimeData& data, Qt::DropActions actions = Qt::CopyAction);
     QString ShownPath() const;
-    void Type(const QString& box, int value);
     QString RunPreviewWithClickAt(const QString& progress, int doubleClickInterval);
 
     QTemporaryDir folder_;
@@ -152,16 +152,6 @@ bool Form1DesktopTest::Drop(const QMimeData& data, Qt::DropActions actions)
 QString Form1DesktopTest::ShownPath() const
 {
     return QString::fromStdString(form_->state().settings.InputPath);
-}
-
-// Typed over the box's whole text and applied with Return.
-void Form1DesktopTest::Type(const QString& box, int value)
-{
-    auto* edit = Find<QLineEdit>(*form_, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::number(value));
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 void Form1DesktopTest::fileNamedAtStartOpensAsIfChosen_data()
@@ -393,6 +383,7 @@ void Form1DesktopTest::heldStepperSpeedsUp_data()
     QTest::newRow("frames __") << "Command1_1" << 1000 << -10;
     QTest::newRow("revolutions +") << "Command4_0" << 1 << 1;
     QTest::newRow("frame rate __") << "cmdFrameRate_1" << 240 << -1;
+    QTest::newRow("frame number +") << "Command5_0" << 1 << 1;
 }
 
 void Form1DesktopTest::heldStepperSpeedsUp()
@@ -402,8 +393,13 @@ void Form1DesktopTest::heldStepperSpeedsUp()
     QFETCH(int, step);
     const bool frames = button.startsWith("Command1");
     const bool revolutions = button.startsWith("Command4");
-    orbivane::TypedNumber& number =
-        frames ? form_->frames() : (revolutions ? form_->revolutions() : form_->frameRate());
+    const bool frameNumber = button.startsWith("Command5");
+    if (frameNumber)
+        Open(WriteInput("many.ild", orbivane::testing::FramesOfRisingSize(120)));
+    orbivane::TypedNumber& number = frames ? form_->frames()
+        : revolutions                      ? form_->revolutions()
+        : frameNumber                      ? form_->frame()
+                                           : form_->frameRate();
     QCOMPARE(number.speedUpAfter(), std::chrono::milliseconds(1000));
     constexpr int kDelay = 10;
     constexpr int kWait = 300;
@@ -414,12 +410,16 @@ void Form1DesktopTest::heldStepperSpeedsUp()
     orbivane::Settings& settings = form_->state().settings;
     const auto value = [&] {
         return frames ? int {settings.FrameCount}
-                      : (revolutions ? int {settings.Revolutions} : int {settings.FrameRate});
+            : revolutions ? int {settings.Revolutions}
+            : frameNumber ? int {settings.Frame}
+                          : int {settings.FrameRate};
     };
     if (frames)
         settings.FrameCount = static_cast<int16_t>(start);
     else if (revolutions)
         settings.Revolutions = static_cast<uint8_t>(start);
+    else if (frameNumber)
+        Type(*form_, "Label15", QString::number(start));
     else
         settings.FrameRate = static_cast<int16_t>(start);
     struct StepperClick {
@@ -512,9 +512,9 @@ void Form1DesktopTest::saveDialogSuggestsANameBesideTheInput()
     QVERIFY(QDir().mkpath(folder_.filePath("in")));
     Open(WriteInput("in/cube.ild", TwoFrames()));
     Click(*form_, QString("Option1_%1").arg(direction));
-    Type("Label4", frames);
+    Type(*form_, "Label4", QString::number(frames));
     Click(*form_, QString("Option2_%1").arg(source));
-    Type("Label13", revolutions);
+    Type(*form_, "Label13", QString::number(revolutions));
     Click(*form_, "chkFullResolution", full ? 1 : 0);
     dialogs_->saveAnswers.append(folder_.filePath(typed));
     if (!filter.isEmpty())
@@ -673,7 +673,7 @@ void Form1DesktopTest::focusIsOnPreviewWhenItEnds()
 {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
     Open(WriteInput("two.ild", TwoFrames()));
-    Type("Label4", 10);
+    Type(*form_, "Label4", "10");
     QFETCH(QString, stop);
     bool stopped = false;
     QTimer inPump;
@@ -734,7 +734,7 @@ void Form1DesktopTest::secondClickOfADoubleClickDoesNotStop()
     QFETCH(int, interval);
     QFETCH(QString, progressAfter);
     Open(WriteInput("two.ild", TwoFrames()));
-    Type("Label4", 10);
+    Type(*form_, "Label4", "10");
     QCOMPARE(RunPreviewWithClickAt(" 3/ 10", interval), progressAfter);
     QCOMPARE(Caption(*form_, "cmdPreview"), "Preview");
     // A click that comes later than the double-click time after the start stops as ever.

@@ -1,5 +1,6 @@
 // The window at start, its number boxes and steppers, its option buttons, and its close.
 
+#include <map>
 #include <memory>
 
 #include <QCheckBox>
@@ -12,8 +13,10 @@
 
 #include "app/form1.h"
 #include "app/preview_area.h"
+#include "app/typed_number.h"
 #include "fake_dialogs.h"
 #include "form_controls.h"
+#include "form_inputs.h"
 #include "support/ilda_bytes.h"
 
 using orbivane::Form1;
@@ -22,6 +25,9 @@ using orbivane::testing::Click;
 using orbivane::testing::FakeDialogs;
 using orbivane::testing::Find;
 using orbivane::testing::IsEnabled;
+using orbivane::testing::OpenThroughDialog;
+using orbivane::testing::Type;
+using orbivane::testing::WriteInput;
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -307,8 +313,9 @@ void Form1Test::tabsThroughControlsInReadingOrder()
     const QStringList expected {"cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
         "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
         "Command4_1", "cmdPreview", "cmdSave", "chkFullResolution", "chkColours", "chkLoop",
-        "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Command5_0", "Command5_1",
-        "Command6_0", "Command6_1", "Command7_0", "Command7_1", "Option3_0", "Option3_1",
+        "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
+        "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0",
+        "Command7_1", "Option3_0", "Option3_1",
         "Option1_4", "Option1_5"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
@@ -386,8 +393,12 @@ void Form1Test::typedValuesAreBroughtIntoRange_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Qt::Key>("applyKey");  // Return, or Tab to leave the box
     QTest::addColumn<int>("value");
+    // The frames of the file loaded first, 0 for none; From and To stand at 2 and 4 then.
+    QTest::addColumn<int>("frames");
     const auto row = [](const char* name, const char* box, const char* typed, Qt::Key key,
-                         int value) { QTest::newRow(name) << box << typed << key << value; };
+                         int value, int frames = 0) {
+        QTest::newRow(name) << box << typed << key << value << frames;
+    };
     row("frames in range", "Label4", "480", Qt::Key_Return, 480);
     row("frames in range, left by Tab", "Label4", "480", Qt::Key_Tab, 480);
     row("frames to the nearest ten, down", "Label4", "484", Qt::Key_Return, 480);
@@ -408,28 +419,59 @@ void Form1Test::typedValuesAreBroughtIntoRange_data()
     row("frame rate in range", "lblFrameRateValue", "60", Qt::Key_Return, 60);
     row("frame rate zero", "lblFrameRateValue", "0", Qt::Key_Tab, 1);
     row("frame rate above the fastest", "lblFrameRateValue", "1000", Qt::Key_Return, 240);
+    row("frame number in range", "Label15", "3", Qt::Key_Return, 3, 5);
+    row("frame number, left by Tab", "Label15", "2", Qt::Key_Tab, 2, 5);
+    row("frame number past the file's", "Label15", "9", Qt::Key_Return, 5, 5);
+    row("frame number zero", "Label15", "0", Qt::Key_Return, 1, 5);
+    row("frame number, non-digits dropped", "Label15", "x2.", Qt::Key_Return, 2, 5);
+    row("frame number, nothing typed keeps it", "Label15", "", Qt::Key_Tab, 5, 5);
+    row("frame number before a load", "Label15", "3", Qt::Key_Return, orbivane::kLastOfFile);
+    row("from in range", "Label17", "3", Qt::Key_Return, 3, 5);
+    row("from above to", "Label17", "5", Qt::Key_Return, 4, 5);
+    row("from zero", "Label17", "0", Qt::Key_Tab, 1, 5);
+    row("from, letters alone keep it", "Label17", "ab", Qt::Key_Return, 2, 5);
+    row("from before a load", "Label17", "3", Qt::Key_Return, orbivane::kFirstFrame);
+    row("to in range", "Label19", "3", Qt::Key_Return, 3, 5);
+    row("to below from", "Label19", "1", Qt::Key_Return, 2, 5);
+    row("to past the file's", "Label19", "99", Qt::Key_Tab, 5, 5);
+    row("to, nothing typed keeps it", "Label19", "", Qt::Key_Return, 4, 5);
+    row("to before a load", "Label19", "3", Qt::Key_Return, orbivane::kLastOfFile);
 }
 
 // Typed over the whole box, as after a Tab into it; the box then shows the value applied.
+// The frame number, From and To show nothing before a load, whatever is typed.
 void Form1Test::typedValuesAreBroughtIntoRange()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(Qt::Key, applyKey);
     QFETCH(int, value);
-    auto* edit = Find<QLineEdit>(*form_, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, typed);
-    QTest::keyClick(edit, applyKey);
-    const orbivane::Settings& settings = form_->state().settings;
-    const int applied = box == "Label4" ? int {settings.FrameCount}
-        : box == "Label13"              ? int {settings.Revolutions}
-                                        : int {settings.FrameRate};
-    QCOMPARE(applied, value);
-    QCOMPARE(edit->text(), QString::number(value));
-    QCOMPARE(edit->hasFocus(), applyKey == Qt::Key_Return);
+    QFETCH(int, frames);
+    const QTemporaryDir folder;
+    orbivane::Settings& settings = form_->state().settings;
+    if (frames > 0) {
+        OpenThroughDialog(*dialogs_, *form_,
+            WriteInput(folder, "frames.ild", orbivane::testing::FramesOfRisingSize(frames)));
+        settings.From = 2;
+        settings.To = 4;
+        form_->from().show();
+        form_->to().show();
+    }
+    const bool range = box == "Label17" || box == "Label19";
+    if (range)
+        Click(*form_, "Option2_1");
+    Type(*form_, box, typed, applyKey);
+    const std::map<QString, int> applied {{"Label4", settings.FrameCount},
+        {"Label13", settings.Revolutions}, {"lblFrameRateValue", settings.FrameRate},
+        {"Label15", settings.Frame}, {"Label17", settings.From}, {"Label19", settings.To}};
+    QCOMPARE(applied.at(box), value);
+    const bool empty = frames == 0 && (box == "Label15" || range);
+    QCOMPARE(Caption(*form_, box), empty ? QString() : QString::number(value));
+    QCOMPARE(Find(*form_, box)->hasFocus(), applyKey == Qt::Key_Return);
+    // A frame typed is read in.
+    if (box == "Label15" && frames > 0)
+        QCOMPARE(form_->state().store.PointCount, value);
+    QVERIFY(dialogs_->messages.isEmpty());
 }
 
 // A sequence animation has as many frames as the input, so the frame count has no say.

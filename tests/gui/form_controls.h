@@ -1,6 +1,6 @@
 #pragma once
 
-// Finding the window's controls by name and reading what they show.
+// Finding the window's controls by name, reading what they show, and typing into its boxes.
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -51,6 +51,19 @@ inline void Click(const QWidget& form, const QString& name, int times = 1)
     QWidget* control = Find(form, name);
     for (int i = 0; i < times; ++i)
         QTest::mouseClick(control, Qt::LeftButton);
+}
+
+// Typed over the box's whole text, as after a Tab into it, and applied with applyKey:
+// Return, or Tab to leave the box.
+inline void Type(const QWidget& form, const QString& box, const QString& text,
+    Qt::Key applyKey = Qt::Key_Return)
+{
+    auto* edit = Find<QLineEdit>(form, box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, applyKey);
 }
 
 }  // namespace orbivane::testing
