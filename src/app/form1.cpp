@@ -281,9 +281,9 @@ void Form1::setTabOrderOfControls()
     const std::array<QWidget*, 34> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
         command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFullResolution_, chkColours_,
-        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_,
-        command5_[0], command5_[1], label17_, command6_[0], command6_[1], label19_,
-        command7_[0], command7_[1], option3_[0], option3_[1], option1_[4], option1_[5]};
+        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_, command5_[0],
+        command5_[1], label17_, command6_[0], command6_[1], label19_, command7_[0], command7_[1],
+        option3_[0], option3_[1], option1_[4], option1_[5]};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -328,25 +328,27 @@ void Form1::bindFrameChoice()
 {
     ToolState& state = *state_;
     Settings& settings = state.settings;
-    const auto loaded = [&state](auto range) {
+    const auto whileLoaded = [&state](auto range) {
         return [&state, range]() -> std::optional<NumberRange> {
             if (state.loadedFrames == 0)
                 return std::nullopt;
             return range();
         };
     };
-    frame_ = new TypedNumber(*label15_, *command5_[0], *command5_[1],
-        loaded([&state] { return FrameNumberRange(state.loadedFrames); }),
+    frame_ = new TypedNumber(
+        *label15_, *command5_[0], *command5_[1],
+        whileLoaded([&state] { return FrameNumberRange(state.loadedFrames); }),
         [&settings] { return int {settings.Frame}; },
         [&state](int frame) { ChooseFrameCommand(state, frame); }, this);
-    from_ = new TypedNumber(*label17_, *command6_[0], *command6_[1],
-        loaded([&settings] { return FromRange(settings); }),
+    from_ = new TypedNumber(
+        *label17_, *command6_[0], *command6_[1],
+        whileLoaded([&settings] { return FromRange(settings); }),
         [&settings] { return int {settings.From}; },
         [&settings](int from) { settings.From = from; }, this);
-    to_ = new TypedNumber(*label19_, *command7_[0], *command7_[1],
-        loaded([&state] { return ToRange(state.settings, state.loadedFrames); }),
-        [&settings] { return int {settings.To}; }, [&settings](int to) { settings.To = to; },
-        this);
+    to_ = new TypedNumber(
+        *label19_, *command7_[0], *command7_[1],
+        whileLoaded([&state] { return ToRange(state.settings, state.loadedFrames); }),
+        [&settings] { return int {settings.To}; }, [&settings](int to) { settings.To = to; }, this);
 }
 
 void Form1::loadDefaults()

@@ -19,13 +19,13 @@ const QRegularExpression kDigits(QStringLiteral("[0-9]{0,9}"));
 
 TypedNumber::TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down,
     NumberRange range, Get get, Set set, QObject* parent)
-    : TypedNumber(box, up, down, Range([range] { return std::optional(range); }),
-          std::move(get), std::move(set), parent)
+    : TypedNumber(box, up, down, Range([range] { return std::optional(range); }), std::move(get),
+          std::move(set), parent)
 {
 }
 
-TypedNumber::TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down,
-    Range range, Get get, Set set, QObject* parent)
+TypedNumber::TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down, Range range,
+    Get get, Set set, QObject* parent)
     : QObject(parent), box_(box), range_(std::move(range)), get_(std::move(get)),
       set_(std::move(set))
 {

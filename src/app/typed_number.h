@@ -32,8 +32,8 @@ public:
     using Set = std::function<void(int)>;
 
     // The widgets must outlive this object, or be its parent's children.
-    TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down, Range range,
-        Get get, Set set, QObject* parent);
+    TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down, Range range, Get get,
+        Set set, QObject* parent);
     // A setting whose range never changes.
     TypedNumber(QLineEdit& box, QAbstractButton& up, QAbstractButton& down, NumberRange range,
         Get get, Set set, QObject* parent);

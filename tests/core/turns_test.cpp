@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "commands/load.h"
+#include "commands/preview_command.h"
 #include "commands/save_command.h"
 #include "rotation/full_turn.h"
 #include "rotation/pivot.h"
@@ -383,6 +387,91 @@ TEST_F(ChosenFrame, ChoosingAnotherFrameReadsIt)
     state->files.OpenInput(FileTable::kInput, input);
     EXPECT_FALSE(ChooseFrameCommand(*state, 3));
     EXPECT_EQ(state->settings.Frame, 2);
+}
+
+// A sequence preview or Save walks the file through the store, to its end or to a Stop in
+// frame 2; the One-frame preview and Save that follow turn frame 1, the one chosen, and
+// write what they write right after choosing it.
+TEST_F(ChosenFrame, OneFrameCommandsAfterASequenceWalkTurnTheChosenFrame)
+{
+    ASSERT_TRUE(Open(input));
+    state->settings.FrameCount = 10;
+    ASSERT_TRUE(ChooseFrameCommand(*state, 1));
+    Saved();
+    const Bytes chosen = testing::ReadAll(PathOf("out.ild"));
+    const auto walk = [&](bool save, bool stop) {
+        state->settings.SourceMode = kSequence;
+        window.OnEveryPump([this, save, stop] {
+            if (!stop || window.Caption(testing::Shown::Label9) != "2")
+                return;
+            if (save && state->savePhase == SavePhase::Running)
+                StopSave(*state);
+            if (!save && state->previewPhase == PreviewPhase::Running)
+                ClickPreview(*state);
+        });
+        if (save) {
+            window.saveAnswers.push_back(PathOf("sequence.ild"));
+            EXPECT_EQ(SaveCommand(*state), stop ? SaveResult::Stopped : SaveResult::Written);
+        } else {
+            ClickPreview(*state);
+        }
+        window.OnEveryPump({});
+        state->settings.SourceMode = kLastFrame;
+    };
+    for (const bool save : {false, true}) {
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(std::string(save ? "Save" : "preview") + (stop ? ", stopped" : ""));
+            walk(save, stop);
+            EXPECT_NE(state->heldFrame, 1);
+            ClickPreview(*state);
+            EXPECT_EQ(state->heldFrame, 1);
+            EXPECT_EQ(state->store.PointCount, 1);
+            EXPECT_EQ(state->store.PointX[1], ConvertValue(0x10));
+            walk(save, stop);
+            Saved();
+            EXPECT_EQ(testing::ReadAll(PathOf("out.ild")), chosen);
+            EXPECT_EQ(state->settings.Frame, 1);
+            EXPECT_EQ(window.Caption(testing::Shown::Label9), "3");
+        }
+    }
+    EXPECT_TRUE(window.messages.empty());
+}
+
+// The chosen frame is read again only where the store does not hold it: a file gone after
+// the load still saves, also after a sequence preview that could not open it, but once a
+// walk has read other frames the read fails, and with it the Save and the preview.
+TEST_F(ChosenFrame, AFailedReadOfTheChosenFrameEndsTheOneFrameCommand)
+{
+    const auto sequencePreview = [this] {
+        state->settings.SourceMode = kSequence;
+        ClickPreview(*state);
+        state->settings.SourceMode = kLastFrame;
+    };
+    const Bytes file = testing::ReadAll(input);
+    ASSERT_TRUE(Open(input));
+    std::filesystem::remove(input);
+    sequencePreview();
+    ASSERT_EQ(window.messages.size(), 1u);
+    window.messages.clear();
+    Saved();
+    std::ofstream(input, std::ios::binary)
+        .write(
+            reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    sequencePreview();
+    ASSERT_TRUE(window.messages.empty());
+    std::filesystem::remove(input);
+    std::filesystem::remove(PathOf("out.ild"));
+    window.saveAnswers.push_back(PathOf("out.ild"));
+    EXPECT_EQ(SaveCommand(*state), SaveResult::Failed);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_NE(window.messages[0].prompt.find("Cannot read frame 3"), std::string::npos)
+        << window.messages[0].prompt;
+    EXPECT_FALSE(std::filesystem::exists(PathOf("out.ild")));
+    EXPECT_EQ(window.saveAnswers.size(), 1u);  // no dialog was asked
+    ClickPreview(*state);
+    EXPECT_EQ(window.messages.size(), 2u);
+    EXPECT_EQ(state->previewPhase, PreviewPhase::Idle);
+    EXPECT_TRUE(window.enabled[Control::cmdSave] && window.enabled[Control::cmdPreview]);
 }
 
 TEST_F(ChosenFrame, AFramePastTheFilesIsRefusedAndChangesNothing)

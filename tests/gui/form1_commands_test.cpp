@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,6 +27,7 @@ using orbivane::testing::FakeDialogs;
 using orbivane::testing::IldaBytes;
 using orbivane::testing::InputPathCaption;
 using orbivane::testing::IsEnabled;
+using orbivane::testing::Type;
 
 namespace {
 
@@ -513,8 +515,9 @@ void Form1CommandsTest::closingDuringASaveAsks()
     }
 }
 
-// Three frames: the frame number reads each frame as it is stepped to, and every load sets
-// the last frame and the whole file again.
+// Three frames: the frame number reads each frame as it is stepped or typed to, and every
+// load sets the last frame and the whole file again. A frame that cannot be read leaves the
+// box at the one that stands.
 void Form1CommandsTest::frameAndRangeStayWithinTheFile()
 {
     const QString input = WriteInput("three.ild", ThreeFramesToTurn());
@@ -554,6 +557,25 @@ void Form1CommandsTest::frameAndRangeStayWithinTheFile()
     QCOMPARE(shown(), (QStringList {"2", "1", "2"}));
     QCOMPARE(form_->preview().lines().size(), 2u);
     QVERIFY(dialogs_->messages.isEmpty());
+
+    Open(input);
+    Click(*form_, "Option2_0");
+    const std::vector<orbivane::PreviewLine> third = form_->preview().lines();
+    Type(*form_, "Label15", "2");
+    QCOMPARE(shown()[0], "2");
+    QCOMPARE(form_->state().store.PointCount, 3);
+    QVERIFY(form_->preview().lines() != third);
+    QCOMPARE(Caption(*form_, "Label9"), "3");
+    QVERIFY(CommandsIdle());
+    const std::vector<orbivane::PreviewLine> second = form_->preview().lines();
+    QVERIFY(QFile::remove(input));
+    Type(*form_, "Label15", "1");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages.first().first.contains("Cannot read frame 1"));
+    QCOMPARE(shown()[0], "2");
+    QCOMPARE(form_->state().store.PointCount, 3);
+    QCOMPARE(form_->preview().lines(), second);
+    QVERIFY(CommandsIdle());
 }
 
 void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites_data()

@@ -409,7 +409,7 @@ void Form1DesktopTest::heldStepperSpeedsUp()
     stepper->setAutoRepeatInterval(10);
     orbivane::Settings& settings = form_->state().settings;
     const auto value = [&] {
-        return frames ? int {settings.FrameCount}
+        return frames     ? int {settings.FrameCount}
             : revolutions ? int {settings.Revolutions}
             : frameNumber ? int {settings.Frame}
                           : int {settings.FrameRate};

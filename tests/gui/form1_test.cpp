@@ -314,9 +314,8 @@ void Form1Test::tabsThroughControlsInReadingOrder()
         "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
         "Command4_1", "cmdPreview", "cmdSave", "chkFullResolution", "chkColours", "chkLoop",
         "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
-        "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0",
-        "Command7_1", "Option3_0", "Option3_1",
-        "Option1_4", "Option1_5"};
+        "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0", "Command7_1",
+        "Option3_0", "Option3_1", "Option1_4", "Option1_5"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;

@@ -55,8 +55,8 @@ inline void Click(const QWidget& form, const QString& name, int times = 1)
 
 // Typed over the box's whole text, as after a Tab into it, and applied with applyKey:
 // Return, or Tab to leave the box.
-inline void Type(const QWidget& form, const QString& box, const QString& text,
-    Qt::Key applyKey = Qt::Key_Return)
+inline void Type(
+    const QWidget& form, const QString& box, const QString& text, Qt::Key applyKey = Qt::Key_Return)
 {
     auto* edit = Find<QLineEdit>(form, box);
     edit->setFocus();
