@@ -127,18 +127,34 @@ OutputFile::~OutputFile()
     Discard();
 }
 
+void OutputFile::MakeRoom(size_t)
+{
+    Flush();
+}
+
 void OutputFile::Flush()
 {
+    WriteAll(buffer_.data(), used_);
+    used_ = 0;
+}
+
+void OutputFile::WriteThrough(std::span<const uint8_t> bytes)
+{
+    Flush();
+    WriteAll(bytes.data(), bytes.size());
+}
+
+void OutputFile::WriteAll(const uint8_t* bytes, size_t count)
+{
     size_t done = 0;
-    while (done < used_) {
-        const ssize_t wrote = ::write(descriptor_, buffer_.data() + done, used_ - done);
+    while (done < count) {
+        const ssize_t wrote = ::write(descriptor_, bytes + done, count - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
             throw WriteError("write error: " + (wrote < 0 ? Reason() : "nothing written"));
         done += static_cast<size_t>(wrote);
     }
-    used_ = 0;
 }
 
 void OutputFile::Commit()

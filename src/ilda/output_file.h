@@ -2,11 +2,11 @@
 
 #include <sys/types.h>
 
-#include <cassert>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "ilda/byte_sink.h"
 
 namespace orbivane {
 
@@ -29,42 +29,17 @@ public:
 // user both; a new file does not wait for the disk. A symbolic link to a regular file stays:
 // the file it names is replaced. The temporary is listed for the stop handlers, so that a
 // stopped program removes it too.
-class OutputFile {
+class OutputFile final : public ByteSink {
 public:
     // Throws CannotOpen when the path names something other than a regular file or a link to
     // one, an existing file that this user may not write (it is read-only), or when no
     // temporary file can be made in the target's folder.
     explicit OutputFile(const std::string& path, CommitCalls& calls = SystemCommitCalls());
     ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
 
-    void Put(uint8_t byte)
-    {
-        if (used_ == buffer_.size())
-            Flush();
-        buffer_[used_++] = byte;
-    }
-
-    // Room for count bytes behind what is written, to be filled at once; count is at most
-    // kMaxReserve.
-    uint8_t* Reserve(size_t count)
-    {
-        assert(count <= kMaxReserve);
-        if (used_ + count > buffer_.size())
-            Flush();
-        uint8_t* room = buffer_.data() + used_;
-        used_ += count;
-        return room;
-    }
-
-    void PutText(std::string_view text)
-    {
-        for (char c : text)
-            Put(static_cast<uint8_t>(c));
-    }
-
-    static constexpr size_t kMaxReserve = 1 << 20;
+    // The bytes written out at once behind those put so far, without a copy through the
+    // buffer, for pieces so large that the copy costs more than the write. Throws WriteError.
+    void WriteThrough(std::span<const uint8_t> bytes);
 
     // Throws WriteError; the temporary is removed and the target left as it was, but for a
     // failing sync of the folder after the file was replaced, which the message tells. A stop
@@ -74,8 +49,10 @@ public:
     static CommitCalls& SystemCommitCalls();
 
 private:
+    void MakeRoom(size_t count) override;
     void Flush();
     bool PutInPlace();
+    void WriteAll(const uint8_t* bytes, size_t count);
     void KeepOwner(uid_t owner, gid_t group);
     void SyncFolder();
     void RemoveTemporary() noexcept;
@@ -86,8 +63,6 @@ private:
     std::string temporaryPath_;
     int listedSlot_ = -1;
     int descriptor_ = -1;
-    std::vector<uint8_t> buffer_;
-    size_t used_ = 0;
 };
 
 }  // namespace orbivane

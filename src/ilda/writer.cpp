@@ -35,13 +35,13 @@ void MarkLastRecord(uint8_t* records, int first, int last, int lastPoint)
             layout::kLastPointBit;
 }
 
-void PutZeros(OutputFile& output, int count)
+void PutZeros(ByteSink& output, int count)
 {
     for (int i = 0; i < count; ++i)
         output.Put(0);
 }
 
-void Put16(OutputFile& output, int32_t value)
+void Put16(ByteSink& output, int32_t value)
 {
     output.Put(CheckedByte(value / 256));
     output.Put(static_cast<uint8_t>(value & 255));
@@ -197,8 +197,7 @@ size_t RecordSizeOf(uint8_t formatCode)
     return layout::RecordOf(formatCode).size;
 }
 
-void WriteHeader(
-    OutputFile& output, uint8_t formatCode, int32_t count, int32_t number, int32_t total)
+void WriteHeader(ByteSink& output, uint8_t formatCode, int32_t count, int32_t number, int32_t total)
 {
     output.PutText("ILDA");
     PutZeros(output, 3);  // reserved
@@ -218,22 +217,22 @@ uint8_t OutputFormatOf(const FrameStore& store)
     return store.TrueColour ? layout::kTrueColour3D : layout::kIndexed3D;
 }
 
-void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount,
-    int32_t frameIndex, int32_t frameTotal)
+void WriteFrameHeader(ByteSink& output, uint8_t formatCode, int16_t pointCount, int32_t frameIndex,
+    int32_t frameTotal)
 {
     assert(formatCode == layout::kIndexed3D || formatCode == layout::kTrueColour3D);
     WriteHeader(output, formatCode, pointCount, frameIndex - 1, frameTotal);
 }
 
 void WritePoint(
-    OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p, int16_t pointCount)
+    ByteSink& output, FrameStore& store, uint8_t formatCode, int32_t p, int16_t pointCount)
 {
     CheckPointIndex(p);
     WriteRecordsOf(formatCode, output.Reserve(RecordSizeOf(formatCode)), store, p, p, pointCount);
 }
 
-void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
-    int32_t frameIndex, int32_t frameTotal)
+void WriteFrameSection(
+    ByteSink& output, FrameStore& store, int16_t pointCount, int32_t frameIndex, int32_t frameTotal)
 {
     CheckPointIndex(pointCount);
     const uint8_t formatCode = OutputFormatOf(store);
@@ -243,7 +242,7 @@ void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount
         pointCount, pointCount);
 }
 
-void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const TurnedFrame& turned,
+void WriteFullFrameSection(ByteSink& output, const FrameStore& store, const TurnedFrame& turned,
     int16_t pointCount, int32_t frameIndex, int32_t frameTotal)
 {
     CheckPointIndex(pointCount);
@@ -256,7 +255,7 @@ void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const Tu
         WriteFullRecords<layout::k3D>(records, store, turned, 1, pointCount);
 }
 
-void WritePaletteSection(OutputFile& output, const Palette& palette)
+void WritePaletteSection(ByteSink& output, const Palette& palette)
 {
     assert(palette.count >= 0 && palette.count <= layout::kMaxPaletteColours);
     WriteHeader(output, layout::kPalette, palette.count, 0, 0);
@@ -270,7 +269,7 @@ void WritePaletteSection(OutputFile& output, const Palette& palette)
     }
 }
 
-void WriteEndSection(OutputFile& output)
+void WriteEndSection(ByteSink& output)
 {
     output.PutText("ILDA");
     PutZeros(output, 4);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "ilda/byte_sink.h"
 #include "ilda/frame_store.h"
-#include "ilda/output_file.h"
 
 namespace orbivane {
 
@@ -13,8 +13,8 @@ uint8_t OutputFormatOf(const FrameStore& store);
 
 // The 32-byte header of a frame section of format code 0 or 4, company "Orbivane", frame
 // number index - 1.
-void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount,
-    int32_t frameIndex, int32_t frameTotal);
+void WriteFrameHeader(ByteSink& output, uint8_t formatCode, int16_t pointCount, int32_t frameIndex,
+    int32_t frameTotal);
 
 // Every record is written with the last-point bit (128) of its status set on the frame's last
 // point and clear on every other; the other bits are the point's own, or the blanking bit
@@ -24,12 +24,12 @@ void WriteFrameHeader(OutputFile& output, uint8_t formatCode, int16_t pointCount
 // frame of pointCount points in the layout of format code 0 (8 bytes) or 4 (10 bytes, with
 // the point's red, green and blue); a clamped point is blanked.
 void WritePoint(
-    OutputFile& output, FrameStore& store, uint8_t formatCode, int32_t p, int16_t pointCount);
+    ByteSink& output, FrameStore& store, uint8_t formatCode, int32_t p, int16_t pointCount);
 
 // A whole frame in the format of OutputFormatOf: its header and the records of points 1 to
 // pointCount.
-void WriteFrameSection(OutputFile& output, FrameStore& store, int16_t pointCount,
-    int32_t frameIndex, int32_t frameTotal);
+void WriteFrameSection(ByteSink& output, FrameStore& store, int16_t pointCount, int32_t frameIndex,
+    int32_t frameTotal);
 
 // A frame's points turned at full resolution, numbered from 1 as in the store: the 16-bit
 // coordinates to write, and 1 in clamped where x or y was held at a 16-bit end. Made once
@@ -45,14 +45,14 @@ struct TurnedFrame {
 // WriteFrameHeader and the records of points 1 to pointCount, each with the turned X, Y and
 // Z as 16-bit signed numbers, the store's status (blanked where a point was clamped) and
 // colours.
-void WriteFullFrameSection(OutputFile& output, const FrameStore& store, const TurnedFrame& turned,
+void WriteFullFrameSection(ByteSink& output, const FrameStore& store, const TurnedFrame& turned,
     int16_t pointCount, int32_t frameIndex, int32_t frameTotal);
 
 // A palette section of the palette's colours, company "Orbivane", palette number 0. It is no
 // frame: it counts towards no frame number and no total.
-void WritePaletteSection(OutputFile& output, const Palette& palette);
+void WritePaletteSection(ByteSink& output, const Palette& palette);
 
 // The 32-byte section that ends every output file.
-void WriteEndSection(OutputFile& output);
+void WriteEndSection(ByteSink& output);
 
 }  // namespace orbivane
