@@ -4,16 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "ilda/errors.h"
 
 namespace orbivane {
 
 namespace {
-
-constexpr size_t kBufferSize = 1 << 20;
 
 std::string Reason()
 {
@@ -50,18 +50,60 @@ InputFile::InputFile(const std::string& path) : path_(path)
         throw CannotOpen("cannot be opened: " + reason);
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    buffer_.resize(kBufferSize);
+    buffer_.resize(ReadAhead::kRoom + kBufferSize);
 }
 
 InputFile::~InputFile()
 {
+    ahead_.reset();  // before the file it reads is closed
     std::fclose(file_);
+}
+
+void InputFile::ReadAheadOn()
+{
+    if (ahead_)
+        return;
+    try {
+        ahead_ = std::make_unique<ReadAhead>(fileno(file_), kBufferSize);
+    } catch (const std::system_error&) {
+    }
+}
+
+// The piece read ahead becomes the buffer when it begins where the buffer ends and the bytes
+// asked for begin in the buffer's last kRoom bytes, which are put in front of it. A piece that
+// failed is read again as a plain read, which tells the failure as without the thread.
+bool InputFile::TakeAhead(int64_t offset, size_t count)
+{
+    const int64_t end = start_ + length_;
+    const int64_t tail = end - offset;
+    if (!ahead_->Started() || ahead_->Offset() != end || offset < start_ || tail < 0 ||
+        tail > static_cast<int64_t>(ReadAhead::kRoom))
+        return false;
+    const ReadAhead::Piece piece = ahead_->Take();
+    if (piece.error != 0)
+        return false;
+    std::vector<uint8_t>& next = ahead_->Buffer();
+    const auto kept = static_cast<size_t>(tail);
+    std::copy_n(
+        buffer_.data() + base_ + (offset - start_), kept, next.data() + ReadAhead::kRoom - kept);
+    buffer_.swap(next);
+    base_ = ReadAhead::kRoom - kept;
+    start_ = offset;
+    length_ = tail + static_cast<int64_t>(piece.length);
+    if (length_ < static_cast<int64_t>(count))
+        throw EndsEarly("the file ends early, at byte " + std::to_string(offset + length_));
+    if (piece.length == kBufferSize)
+        ahead_->Start(start_ + length_);
+    return true;
 }
 
 void InputFile::Fill(int64_t offset, size_t count, size_t readLength)
 {
     if (offset < 0)
         throw EndsEarly("a read before the start of the file");
+    if (ahead_ && TakeAhead(offset, count))
+        return;
+    base_ = 0;
     if (fseeko(file_, offset, SEEK_SET) != 0)
         throw ReadError("read error: " + Reason());
     start_ = offset;
@@ -72,6 +114,8 @@ void InputFile::Fill(int64_t offset, size_t count, size_t readLength)
     }
     if (length_ < static_cast<int64_t>(count))
         throw EndsEarly("the file ends early, at byte " + std::to_string(offset + length_));
+    if (ahead_ && readLength == kBufferSize && length_ == static_cast<int64_t>(kBufferSize))
+        ahead_->Start(start_ + length_);
 }
 
 }  // namespace orbivane

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ilda/read_ahead.h"
 
 namespace orbivane {
 
@@ -29,7 +32,7 @@ public:
     };
 
     // As many bytes from position on as the buffer holds, at least count of them.
-    Run RunAt(int64_t position, size_t count) { return At(position, count, buffer_.size()); }
+    Run RunAt(int64_t position, size_t count) { return At(position, count, kBufferSize); }
 
     // The count bytes from position on, for a look far ahead: when they are not buffered,
     // only they are read.
@@ -38,23 +41,34 @@ public:
         return At(position, count, count).data;
     }
 
+    // From now on the megabyte behind the buffer is read on a thread of its own while the
+    // buffer is used, for a walk through the whole file. What is read, and how a read fails,
+    // stays the same. Without a thread to be had, the file is read as before.
+    void ReadAheadOn();
+
 private:
+    static constexpr size_t kBufferSize = 1 << 20;
+
     Run At(int64_t position, size_t count, size_t readLength)
     {
         const int64_t offset = position - 1;
         if (offset < start_ || offset + static_cast<int64_t>(count) > start_ + length_)
             Fill(offset, count, readLength);
-        return {buffer_.data() + (offset - start_), static_cast<size_t>(start_ + length_ - offset)};
+        return {buffer_.data() + base_ + (offset - start_),
+            static_cast<size_t>(start_ + length_ - offset)};
     }
 
     void Fill(int64_t offset, size_t count, size_t readLength);
+    bool TakeAhead(int64_t offset, size_t count);
 
     std::string path_;
     std::FILE* file_ = nullptr;
     std::vector<uint8_t> buffer_;
     int64_t size_ = 0;
+    size_t base_ = 0;  // where in buffer_ the byte at start_ is
     int64_t start_ = 0;
     int64_t length_ = 0;
+    std::unique_ptr<ReadAhead> ahead_;
 };
 
 }  // namespace orbivane
