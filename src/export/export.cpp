@@ -1,15 +1,16 @@
 #include "export/export.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "export/frame_sink.h"
+#include "export/frame_pipeline.h"
 #include "export/gif_sink.h"
+#include "export/ilda_sink.h"
+#include "ilda/layout.h"
 #include "ilda/writer.h"
 #include "rotation/angle_step.h"
-#include "rotation/full_view.h"
-#include "tool/draw_view.h"
 #include "tool/input_walk.h"
 #include "tool/picture_centre.h"
 #include "tool/progress_text.h"
@@ -19,49 +20,21 @@ namespace orbivane {
 
 namespace {
 
-// Room for the turned points of a full-resolution export, made once for all its frames;
-// none while the setting is off.
-std::unique_ptr<FullView> FullViewFor(const Settings& settings)
+// About the bytes a last-frame export writes: its frames, each of the frame in the store.
+uint64_t LastFrameBytes(const FrameStore& store, int32_t frames)
 {
-    return settings.FullResolution ? std::make_unique<FullView>() : nullptr;
+    const size_t record = layout::RecordOf(OutputFormatOf(store)).size;
+    const auto points = static_cast<uint64_t>(std::max<int16_t>(store.PointCount, 0));
+    return static_cast<uint64_t>(frames) * (layout::kHeaderSize + record * points);
 }
 
-// Shows the frame in the store turned by angle degrees about the pivots, at full resolution
-// when there is room for it, and returns the view shown.
-ProjectedView DrawFrame(
-    ToolState& state, FullView* room, float angle, uint8_t direction, const Pivots& pivots)
+// The workers of an export of about `bytes` bytes to path. A GIF stays on the export's thread:
+// its picture is drawn image by image into one canvas, and its stream quantises on threads of
+// its own.
+int WorkersFor(const std::string& path, uint64_t bytes)
 {
-    if (room == nullptr)
-        return DrawView(state.store, state.window, angle, direction, pivots.offset);
-    return DrawFullView(state.store, state.window, *room, angle, direction, pivots.full);
+    return IsGifPath(path) ? 0 : PipelineWorkersFor(bytes);
 }
-
-// ILDA sections: one per frame and the end section. At full resolution the turn that is shown
-// is the one written, and the 8-bit projection has no part in it.
-class IldaSink : public FrameSink {
-public:
-    explicit IldaSink(OutputFile& output) : output_(output) { }
-
-    void Palette(const orbivane::Palette& palette) override
-    {
-        WritePaletteSection(output_, palette);
-    }
-
-    void Frame(const TurnedView& frame) override
-    {
-        const int16_t pointCount = frame.store.PointCount;
-        if (frame.full == nullptr)
-            WriteFrameSection(output_, frame.store, pointCount, frame.index, frame.total);
-        else
-            WriteFullFrameSection(
-                output_, frame.store, frame.full->turned, pointCount, frame.index, frame.total);
-    }
-
-    void End() override { WriteEndSection(output_); }
-
-private:
-    OutputFile& output_;
-};
 
 // An animated GIF for a GIF path, else ILDA sections.
 std::unique_ptr<FrameSink> SinkFor(
@@ -77,12 +50,13 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
     const int32_t total = state.settings.FrameCount;
-    const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
     const Pivots pivots = FramePivots(state.store, state.settings.Pivot);
+    FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Store, pivots,
+        state.settings.FullResolution, WorkersFor(path, LastFrameBytes(state.store, total)));
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
-        sink->Palette(state.store.FramePalette);
+        frames.PutPalette(state.store.FramePalette);
     float angle = 0.0f;
     for (int32_t k = 1; k <= total; ++k) {
         state.window.PumpEvents();
@@ -91,9 +65,9 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
         state.window.ShowProgress(std::to_string(k));
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
-        const ProjectedView view = DrawFrame(state, room.get(), angle, direction, pivots);
-        sink->Frame({state.store, view, room.get(), k, total});
+        frames.PutFrame(state.store, angle, direction, k, total);
     }
+    frames.Finish(state.store);
     sink->End();
     state.files.CloseOutput(FileTable::kLastFrameOutput);
     return true;
@@ -125,31 +99,39 @@ bool WriteSequenceRotation(
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
     const int32_t total = header.frameTotal;
-    const std::unique_ptr<FullView> room = FullViewFor(state.settings);
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
+    InputFile& input = state.files.Input(FileTable::kInput);
+    // About the bytes the export reads: the input's.
+    const int workers = WorkersFor(path, static_cast<uint64_t>(input.Size()));
+    if (workers > 0)
+        input.ReadAheadOn();
     // A Stop during the pass ends the export once the first frame is read.
     const Pivots pivots = ReadingInput(state, [&] {
         return SequencePivots(state, header, range, state.settings.FullResolution,
             [&] { return state.SaveStopAsked(); });
     });
+    FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Input, pivots,
+        state.settings.FullResolution, workers);
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
         // Each palette goes to the output where it stands in the input, between the frames
         // around it, so that it colours the same frames.
-        ReadingInput(state, [&] {
-            return ReadFrameOfWalk(
-                state, i, header, walk, [] {}, [](int32_t) {},
-                [&](const Palette& palette) { sink->Palette(palette); });
+        frames.InOrder([&] {
+            return ReadingInput(state, [&] {
+                return ReadFrameOfWalk(
+                    state, i, header, walk, [] {}, [](int32_t) {},
+                    [&](const Palette& palette) { frames.PutPalette(palette); });
+            });
         });
         if (state.SaveStopAsked())  // asked in the event pump before the frame
             return false;
         const uint8_t direction = state.settings.Direction;
         const float frameAngle = SequenceAngle(state.settings, range, i, angle);
         state.window.ShowProgress(ProgressText(i, total));
-        const ProjectedView view = DrawFrame(state, room.get(), frameAngle, direction, pivots);
-        sink->Frame({state.store, view, room.get(), i, total});
+        frames.PutFrame(state.store, frameAngle, direction, i, total);
     }
+    frames.Finish(state.store);
     sink->End();
     state.files.CloseInput(FileTable::kInput);
     state.files.CloseOutput(FileTable::kSequenceOutput);

@@ -33,10 +33,11 @@ inline const std::array<FileFilter, 2> kSaveFilters {kIldaFilter, kGifFilter};
 // its controls. The desktop window implements it, tests use a scripted double, the batch
 // command a silent one.
 //
-// Everything runs on one thread. PumpEvents handles every waiting event before it returns,
-// so handlers of the window (a click on Stop, a stepper, a second "...") run nested inside
-// the command that pumped. That is what lets a preview be stopped and the settings change
-// while it runs; a command that must not be re-entered disables its controls first.
+// The window is used from one thread alone; the threads of a large export never reach it.
+// PumpEvents handles every waiting event before it returns, so handlers of the window (a
+// click on Stop, a stepper, a second "...") run nested inside the command that pumped. That
+// is what lets a preview be stopped and the settings change while it runs; a command that
+// must not be re-entered disables its controls first.
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
