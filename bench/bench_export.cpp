@@ -11,8 +11,8 @@
 // file does not wait for the disk, and with --full-resolution, which writes a file of the
 // same size from the 16-bit points turned in 3D.
 // Each is run several times and the best run counts; figures are points per second.
-// Goals: batch >= 0.25 x plain (both without fsync), at either resolution; window within a
-// factor 2 of batch.
+// Goals: batch >= 0.8 x plain (both without fsync), >= 0.65 x plain at full resolution; window
+// within a factor 2 of batch.
 //
 // Usage: bench_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -45,6 +45,8 @@ constexpr int kPoints = 32000;
 constexpr double kTotalPoints = static_cast<double>(kFrames) * kPoints;
 constexpr uint64_t kOutputSize = kFrames * (32 + 8ull * kPoints) + 32;
 constexpr size_t kPlainBuffer = 1 << 20;
+constexpr double kGoal = 0.8;
+constexpr double kFullResolutionGoal = 0.65;
 
 uint64_t SizeOf(const std::string& path)
 {
@@ -170,11 +172,11 @@ int Run(const std::string& base)
         100.0 * (batch.seconds - batchNoSync.seconds) / batch.seconds);
     std::printf("batch/plain ratio (both with fsync): %.2f\n", batch.Rate() / plain.Rate());
     const double batchRatio = batch.Rate() / plainNoSync.Rate();
-    std::printf("batch/plain ratio: %.2f (goal >= 0.25: %s)\n", batchRatio,
-        batchRatio >= 0.25 ? "met" : "MISSED");
+    std::printf("batch/plain ratio: %.2f (goal >= %.2f: %s)\n", batchRatio, kGoal,
+        batchRatio >= kGoal ? "met" : "MISSED");
     const double fullRatio = batchFull.Rate() / plainNoSync.Rate();
-    std::printf("full-resolution batch/plain ratio: %.2f (goal >= 0.25: %s)\n", fullRatio,
-        fullRatio >= 0.25 ? "met" : "MISSED");
+    std::printf("full-resolution batch/plain ratio: %.2f (goal >= %.2f: %s)\n", fullRatio,
+        kFullResolutionGoal, fullRatio >= kFullResolutionGoal ? "met" : "MISSED");
 #if ORBIVANE_BENCH_WINDOW
     const double windowRatio = window.Rate() / batch.Rate();
     std::printf("window/batch ratio: %.2f (goal >= 0.50: %s)\n", windowRatio,

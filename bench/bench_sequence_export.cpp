@@ -1,10 +1,10 @@
 // bench_sequence_export: a sequence export of a 1 GB input against a plain copy of it,
-// and the export's peak memory on a big and on a small input.
+// and the export's peak memory on a big, a middling and a small input.
 //
-// Generates an input of 4200 frames of 32000 points (about 1.08 GB) and one of 4 frames
-// (about 1 MB), once of format 0 and once of format 5 (2D, true colour, written out as
-// format 4), and for each times
-// (a) orbivane-render --source sequence on the big input, as a child process (this loads
+// Generates an input of 4200 frames of 32000 points (about 1.08 GB), one of 420 frames
+// (about 108 MB) and one of 4 frames (about 1 MB), once of format 0 and once of format 5 (2D, true
+// colour, written out as format 4), and for each times (a) orbivane-render --source sequence on the
+// big input, as a child process (this loads
 //     the file, as the window's "..." does, reading the headers and the last frame, then
 //     exports it), as it runs and with fsync turned off through LD_PRELOAD (a new output
 //     does not wait for the disk, so the two should agree), with --full-resolution, and
@@ -13,8 +13,10 @@
 // (b) cp of the same file, as a child process, and cp followed by an fsync of the copy.
 // Throughputs are input megabytes (10^6 bytes) per second; peak memory is the child's
 // maximum resident set from wait4().
-// Goals, for both formats: render/cp >= 1/2, at either resolution, and >= 0.4 with
-// --pivot picture; the same peak memory for both inputs (one frame in memory).
+// Goals, for both formats: render/cp >= 0.8, >= 0.65 at full resolution, and >= 0.4 with
+// --pivot picture; the same peak memory at 8 bits for the big and the middling input (the
+// memory does not grow with the input), and at most 64 MiB more for the big one, at either
+// resolution, than for the small one, which is exported without threads.
 //
 // Usage: bench_sequence_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -38,6 +40,9 @@ using namespace orbivane::bench;
 
 constexpr int kRuns = 2;
 constexpr long kSameMemoryKiB = 1024;
+constexpr long kMostMoreMemoryKiB = 64 * 1024;
+constexpr double kGoal = 0.8;
+constexpr double kFullResolutionGoal = 0.65;
 
 ChildRun Render(const std::string& input, const std::string& output, bool sync,
     const std::vector<std::string>& options = {})
@@ -100,12 +105,15 @@ void PrintBest(const char* what, uint64_t bytes, double seconds)
 void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
 {
     const std::string big = scratch.PathOf("sequence-big.ild");
+    const std::string middling = scratch.PathOf("sequence-middling.ild");
     const std::string small = scratch.PathOf("sequence-small.ild");
     const std::string output = scratch.PathOf("sequence-output.ild");
     const IldaPlan bigPlan {4200, 32000, 7, formatCode};
+    const IldaPlan middlingPlan {420, 32000, 9, formatCode};
     const IldaPlan smallPlan {4, 32000, 8, formatCode};
     const uint64_t size = IldaSize(bigPlan);
     WriteIlda(big, bigPlan);
+    WriteIlda(middling, middlingPlan);
     WriteIlda(small, smallPlan);
     std::printf("format %d, big input: %d frames of %d points, %llu bytes; small input: %llu "
                 "bytes\n",
@@ -114,7 +122,8 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
 
     double render = 1e30, renderNoSync = 1e30, renderFull = 1e30, renderPicture = 1e30, copy = 1e30,
            copySync = 1e30, load = 1e30;
-    long bigPeak = 0;
+    long bigPeak = 0;  // at 8 bits, as the middling and the small input are exported
+    long otherPeak = 0;  // at full resolution and with --pivot picture
     for (int run = 1; run <= kRuns; ++run) {
         const ChildRun r = Render(big, output, true);
         PrintRun("render --source sequence", run, size, r.seconds);
@@ -127,11 +136,11 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
         const ChildRun f = Render(big, output, true, {"--full-resolution"});
         PrintRun("render, full resolution", run, size, f.seconds);
         renderFull = std::min(renderFull, f.seconds);
-        bigPeak = std::max(bigPeak, f.maxRssKiB);
+        otherPeak = std::max(otherPeak, f.maxRssKiB);
         const ChildRun p = Render(big, output, true, {"--pivot", "picture"});
         PrintRun("render, --pivot picture", run, size, p.seconds);
         renderPicture = std::min(renderPicture, p.seconds);
-        bigPeak = std::max(bigPeak, p.maxRssKiB);
+        otherPeak = std::max(otherPeak, p.maxRssKiB);
         double s = LoadOnly(big, output);
         PrintRun("load alone (--source last)", run, size, s);
         load = std::min(load, s);
@@ -142,9 +151,12 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
         PrintRun("cp + fsync", run, size, s);
         copySync = std::min(copySync, s);
     }
+    long middlingPeak = 0;
     long smallPeak = 0;
-    for (int run = 1; run <= kRuns; ++run)
+    for (int run = 1; run <= kRuns; ++run) {
+        middlingPeak = std::max(middlingPeak, Render(middling, output, true).maxRssKiB);
         smallPeak = std::max(smallPeak, Render(small, output, true).maxRssKiB);
+    }
 
     std::printf("best, in input MB per second:\n");
     PrintBest("render --source sequence", size, render);
@@ -160,21 +172,28 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
     std::printf("render/(cp + fsync) ratio: %.2f\n", copySync / render);
     std::printf("render (fsync off)/cp ratio: %.2f\n", copy / renderNoSync);
     const double ratio = copy / render;
-    std::printf(
-        "render/cp ratio: %.2f (goal >= 0.50: %s)\n", ratio, ratio >= 0.5 ? "met" : "MISSED");
+    std::printf("render/cp ratio: %.2f (goal >= %.2f: %s)\n", ratio, kGoal,
+        ratio >= kGoal ? "met" : "MISSED");
     const double fullRatio = copy / renderFull;
-    std::printf("full-resolution render/cp ratio: %.2f (goal >= 0.50: %s)\n", fullRatio,
-        fullRatio >= 0.5 ? "met" : "MISSED");
+    std::printf("full-resolution render/cp ratio: %.2f (goal >= %.2f: %s)\n", fullRatio,
+        kFullResolutionGoal, fullRatio >= kFullResolutionGoal ? "met" : "MISSED");
     const double pictureRatio = copy / renderPicture;
     std::printf("--pivot picture render/cp ratio: %.2f (goal >= 0.40: %s)\n", pictureRatio,
         pictureRatio >= 0.4 ? "met" : "MISSED");
-    std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.1f MB\n", bigPeak,
-        static_cast<double>(size) / 1e6, smallPeak, static_cast<double>(IldaSize(smallPlan)) / 1e6);
-    const long difference = bigPeak - smallPeak;
-    std::printf("peak memory difference: %ld KiB (goal: the same, within %ld KiB: %s)\n",
-        difference, kSameMemoryKiB,
-        difference <= kSameMemoryKiB && difference >= -kSameMemoryKiB ? "met" : "MISSED");
+    std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.0f MB, %ld KiB "
+                "on %.1f MB; %ld KiB on %.0f MB at full resolution or with --pivot picture\n",
+        bigPeak, static_cast<double>(size) / 1e6, middlingPeak,
+        static_cast<double>(IldaSize(middlingPlan)) / 1e6, smallPeak,
+        static_cast<double>(IldaSize(smallPlan)) / 1e6, otherPeak, static_cast<double>(size) / 1e6);
+    const long growth = bigPeak - middlingPeak;
+    std::printf("peak memory, big less middling: %ld KiB (goal: the same, within %ld KiB: %s)\n",
+        growth, kSameMemoryKiB,
+        growth <= kSameMemoryKiB && growth >= -kSameMemoryKiB ? "met" : "MISSED");
+    const long more = std::max(bigPeak, otherPeak) - smallPeak;
+    std::printf("peak memory, big less small: %ld KiB (goal <= %ld KiB: %s)\n", more,
+        kMostMoreMemoryKiB, more <= kMostMoreMemoryKiB ? "met" : "MISSED");
     unlink(big.c_str());
+    unlink(middling.c_str());
     unlink(small.c_str());
 }
 
