@@ -9,6 +9,7 @@
 #include "commands/save_command.h"
 #include "ilda/codec.h"
 #include "rotation/projection.h"
+#include "support/file_size_limit.h"
 #include "support/tool_fixture.h"
 
 namespace orbivane {
@@ -249,33 +250,11 @@ TEST_F(Export, ALongerExistingFileIsReplacedWhole)
     EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"input.ild", "out.ild"}));
 }
 
-// Writes fail with EFBIG past the limit, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int);
-};
-
 TEST_F(Export, AFailingWriteLeavesNoFileAndTellsTheUser)
 {
     LoadFrames(1, 300);
     {
-        FileSizeLimit limit(100000);
+        testing::FileSizeLimit limit(100000);
         EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
     }
     ExpectFailedWith("Cannot save \"" + PathOf("out.ild") + "\": write error", {"input.ild"});
@@ -287,7 +266,7 @@ TEST_F(Export, AFailingWriteLeavesAnExistingFileAsItWas)
     IldaBytes old;
     Write("out.ild", old.Text("old bytes"));
     {
-        FileSizeLimit limit(100000);
+        testing::FileSizeLimit limit(100000);
         EXPECT_EQ(Save(PathOf("out.ild")), SaveResult::Failed);
     }
     ExpectFailedWith("write error", {"input.ild", "out.ild"});

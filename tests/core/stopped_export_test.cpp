@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/child_program.h"
+#include "support/processors.h"
 #include "support/tool_fixture.h"
 
 namespace orbivane {
@@ -87,6 +88,31 @@ TEST_P(StopSignal, RemovesTheTemporaryAndExitsWith128PlusTheSignal)
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGPIPE),
     [](const ::testing::TestParamInfo<int>& row) { return std::string(sigabbrev_np(row.param)); });
+
+// The export's threads make no difference to a stop: on one processor there are none.
+class StopOnProcessors : public StoppedExport, public ::testing::WithParamInterface<int> { };
+
+TEST_P(StopOnProcessors, RemovesTheTemporaryAndExitsWith128PlusTheSignal)
+{
+    const testing::HeldToProcessors held(GetParam());
+    BigInput();
+    OldTarget();
+    testing::ChildProgram child(Render("1000"));
+    ASSERT_TRUE(WaitForTemporary(4 << 20)) << "the export never got going";
+    ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+    const auto result = child.WaitFor(std::chrono::seconds(60));
+    ASSERT_TRUE(result) << "the stopped export did not end";
+    EXPECT_EQ(result->ShellStatus(), 128 + SIGTERM);
+    EXPECT_EQ(result->standardError,
+        "orbivane-render: stopped by signal " + std::to_string(SIGTERM) + " (" +
+            strsignal(SIGTERM) + "); nothing was written\n");
+    ExpectTargetAsItWas();
+}
+
+INSTANTIATE_TEST_SUITE_P(Processors, StopOnProcessors, ::testing::Values(1, 2, 3, CPU_SETSIZE),
+    [](const ::testing::TestParamInfo<int>& row) {
+        return row.param == CPU_SETSIZE ? std::string("all") : std::to_string(row.param);
+    });
 
 TEST_F(StoppedExport, AStoppedGifRemovesItsTemporaryAndLeavesTheTargetAsItWas)
 {
