@@ -20,6 +20,9 @@ namespace {
 // Below this many bytes an export is over before threads would pay for their start.
 constexpr uint64_t kSmallestPipelined = 1 << 20;
 
+// The frames waiting for a worker that wake one: it turns them one after the other.
+constexpr int64_t kFramesPerWake = 2;
+
 // How long the calling thread waits for half the slots to come free before it takes one.
 constexpr std::chrono::milliseconds kLongestBatchWait {20};
 
@@ -168,13 +171,16 @@ void FramePipeline::PutFrame(
     WaitForSlot(put_);
     Slot& slot = SlotOf(put_);
     Fill(slot, store, angle, direction, index, total);
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         slot.done = false;
         slot.failure = nullptr;
         ++put_;
+        wake = put_ - taken_ >= kFramesPerWake;
     }
-    workPut_.notify_one();
+    if (wake)
+        workPut_.notify_one();
 }
 
 // Only what the turn, the view and the writer read of the store is copied, and of a Store
@@ -326,6 +332,9 @@ void FramePipeline::ThrowFailure()
 bool FramePipeline::WaitUntilWritten(
     std::unique_lock<std::mutex>& lock, int64_t frames, std::chrono::milliseconds longest)
 {
+    // No frame waits for a worker while this thread sleeps.
+    if (taken_ < put_)
+        workPut_.notify_all();
     const bool bounded = longest != std::chrono::milliseconds::max();
     const auto deadline = std::chrono::steady_clock::now() + (bounded ? longest : longest.zero());
     while (!failure_ && written_ < frames) {

@@ -64,9 +64,11 @@ void InputFile::ReadAheadOn()
     if (ahead_)
         return;
     try {
-        ahead_ = std::make_unique<ReadAhead>(fileno(file_), kBufferSize);
+        ahead_ = std::make_unique<ReadAhead>(fileno(file_), kAheadPieceSize);
     } catch (const std::system_error&) {
+        return;
     }
+    buffer_.resize(ReadAhead::kRoom + kAheadPieceSize);
 }
 
 // The piece read ahead becomes the buffer when it begins where the buffer ends and the bytes
@@ -92,7 +94,7 @@ bool InputFile::TakeAhead(int64_t offset, size_t count)
     length_ = tail + static_cast<int64_t>(piece.length);
     if (length_ < static_cast<int64_t>(count))
         throw EndsEarly("the file ends early, at byte " + std::to_string(offset + length_));
-    if (piece.length == kBufferSize)
+    if (piece.length == ahead_->PieceSize())
         ahead_->Start(start_ + length_);
     return true;
 }

@@ -48,6 +48,8 @@ public:
 
 private:
     static constexpr size_t kBufferSize = 1 << 20;
+    // Larger, so that the thread that reads ahead is woken less often.
+    static constexpr size_t kAheadPieceSize = 4 << 20;
 
     Run At(int64_t position, size_t count, size_t readLength)
     {

@@ -32,6 +32,8 @@ public:
     // Begins reading the piece at offset, once a read under way has ended.
     void Start(int64_t offset);
 
+    size_t PieceSize() const { return pieceSize_; }
+
     // Whether a piece was begun and not taken, and at which offset.
     bool Started() const { return started_; }
     int64_t Offset() const { return offset_; }
