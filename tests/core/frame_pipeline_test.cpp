@@ -66,6 +66,7 @@ Palette PaletteOf(int32_t i)
 
 struct Plan {
     FramePipeline::Source source = FramePipeline::Source::Input;
+    Pivots pivots {};
     bool trueColour = false;
     bool fullResolution = false;
     uint8_t direction = kRight;
@@ -121,7 +122,8 @@ protected:
     {
         const bool fromInput = run.source == FramePipeline::Source::Input;
         IldaSink sink(output);
-        FramePipeline frames(output, shown, sink, run.source, run.fullResolution, workers);
+        FramePipeline frames(
+            output, shown, sink, run.source, run.pivots, run.fullResolution, workers);
         if (!fromInput) {
             frames.PutPalette(PaletteOf(1));
             ReadFrame(store, 1, run.trueColour);
@@ -161,9 +163,13 @@ protected:
     }
 };
 
+// A pivot off the centre of space, as the picture's centre may be, with halves.
+constexpr Pivots kOffCentre {{120.5, 131.0, 127.5}, {1000.5, -2000.0, 300.0}};
+
 struct Kind {
     const char* name;
     FramePipeline::Source source;
+    Pivots pivots;
     bool trueColour;
     bool fullResolution;
     uint8_t direction;
@@ -179,7 +185,8 @@ protected:
     Plan PlanOf() const
     {
         const Kind& kind = GetParam();
-        return {kind.source, kind.trueColour, kind.fullResolution, kind.direction, {}, {}};
+        return {
+            kind.source, kind.pivots, kind.trueColour, kind.fullResolution, kind.direction, {}, {}};
     }
 };
 
@@ -200,12 +207,15 @@ constexpr auto kInput = FramePipeline::Source::Input;
 constexpr auto kStore = FramePipeline::Source::Store;
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PipelineKinds,
-    ::testing::Values(Kind {"sequence_indexed_right", kInput, false, false, kRight},
-        Kind {"sequence_true_colour_up", kInput, true, false, kUp},
-        Kind {"sequence_full_resolution_indexed_left", kInput, false, true, kLeft},
-        Kind {"sequence_full_resolution_true_colour_down", kInput, true, true, kDown},
-        Kind {"last_frame_indexed_left", kStore, false, false, kLeft},
-        Kind {"last_frame_full_resolution_true_colour_up", kStore, true, true, kUp}),
+    ::testing::Values(Kind {"sequence_indexed_right", kInput, {}, false, false, kRight},
+        Kind {"sequence_true_colour_up", kInput, {}, true, false, kUp},
+        Kind {"sequence_full_resolution_indexed_left", kInput, {}, false, true, kLeft},
+        Kind {"sequence_full_resolution_true_colour_down", kInput, {}, true, true, kDown},
+        Kind {"sequence_clockwise_off_centre", kInput, kOffCentre, false, false, kClockwise},
+        Kind {"last_frame_indexed_left", kStore, {}, false, false, kLeft},
+        Kind {"last_frame_full_resolution_true_colour_up", kStore, {}, true, true, kUp},
+        Kind {"last_frame_full_resolution_anticlockwise_off_centre", kStore, kOffCentre, false,
+            true, kAnticlockwise}),
     [](const ::testing::TestParamInfo<Kind>& row) { return std::string(row.param.name); });
 
 // A full disk while frames are still being read: whichever comes first in the output, the
@@ -254,7 +264,7 @@ TEST_F(Pipeline, ALeftPipelineStopsItsThreadsAndItsOutputGoes)
     {
         OutputFile output(PathOf("out.ild"));
         IldaSink sink(output);
-        FramePipeline frames(output, shown, sink, FramePipeline::Source::Input, false, 3);
+        FramePipeline frames(output, shown, sink, FramePipeline::Source::Input, {}, false, 3);
         for (int32_t i = 1; i <= 20; ++i) {
             ReadFrame(*store, i, false);
             frames.PutFrame(*store, 1.0f * static_cast<float>(i), kRight, i, 20);

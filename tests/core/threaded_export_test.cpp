@@ -114,6 +114,10 @@ struct Case {
     uint8_t formatCode;
     uint8_t source;
     bool fullResolution;
+    uint8_t direction = kUp;
+    uint8_t pivot = kAboutSpace;
+    int32_t from = kFirstFrame;  // and To: a range of the sequence, or the frame to turn
+    int32_t to = kLastOfFile;
 };
 
 void PrintTo(const Case& row, std::ostream* out)
@@ -130,7 +134,11 @@ protected:
         ASSERT_TRUE(Load("input.ild", Sequence(row.formatCode)));
         state->settings.SourceMode = row.source;
         state->settings.FullResolution = row.fullResolution;
-        state->settings.Direction = kUp;
+        state->settings.Direction = row.direction;
+        state->settings.Pivot = row.pivot;
+        state->settings.From = row.from;
+        state->settings.To = row.to;
+        state->settings.Frame = row.from == kFirstFrame ? kLastOfFile : row.from;
         state->settings.FrameCount = 100;
         state->settings.Revolutions = 3;
     }
@@ -147,7 +155,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadedExportCases,
         Case {"last_frame_true_colour_full_resolution", 5, kLastFrame, true},
         Case {"sequence_indexed", 0, kSequence, false},
         Case {"sequence_true_colour", 5, kSequence, false},
-        Case {"sequence_indexed_full_resolution", 0, kSequence, true}),
+        Case {"sequence_indexed_full_resolution", 0, kSequence, true},
+        Case {"sequence_range_about_the_picture_clockwise", 0, kSequence, false, kClockwise,
+            kAboutPicture, 5, 30},
+        Case {
+            "sequence_full_resolution_about_the_picture", 5, kSequence, true, kLeft, kAboutPicture},
+        Case {"chosen_frame_about_the_picture_anticlockwise", 0, kLastFrame, true, kAnticlockwise,
+            kAboutPicture, 12}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 TEST_F(ThreadedExport, ADamagedFrameInTheMiddleEndsItWithTheSameMessage)
