@@ -84,6 +84,8 @@ protected:
     // threads, as reading runs ahead of writing; what it was shown is the same up to there.
     void ExpectTheSameOnAnyNumberOfProcessors(bool failing = false)
     {
+        // A chosen frame other than the one loaded is read by the first save, which shows it.
+        SaveOn(1);
         const Seen alone = SaveOn(1);
         for (int processors : {2, 3, testing::UsableProcessors()}) {
             SCOPED_TRACE(std::to_string(processors) + " processors");
@@ -138,7 +140,8 @@ protected:
         state->settings.Pivot = row.pivot;
         state->settings.From = row.from;
         state->settings.To = row.to;
-        state->settings.Frame = row.from == kFirstFrame ? kLastOfFile : row.from;
+        if (row.source == kLastFrame && row.from != kFirstFrame)
+            state->settings.Frame = row.from;
         state->settings.FrameCount = 100;
         state->settings.Revolutions = 3;
     }
