@@ -10,52 +10,17 @@
 #include "ilda/codec.h"
 #include "rotation/projection.h"
 #include "support/file_size_limit.h"
+#include "support/output_sections.h"
 #include "support/tool_fixture.h"
 
 namespace orbivane {
 namespace {
 
 using testing::IldaBytes;
+using testing::Section;
+using testing::Sections;
 using testing::Shown;
 using Bytes = std::vector<uint8_t>;
-
-struct Section {
-    int formatCode;
-    int pointCount;
-    int frameNumber;
-    int frameTotal;
-    Bytes header;
-    Bytes records;
-};
-
-int Number16(const Bytes& bytes, size_t at)
-{
-    return bytes[at] * 256 + bytes[at + 1];
-}
-
-// The sections of an output file, its end section included.
-std::vector<Section> Sections(const Bytes& file)
-{
-    std::vector<Section> sections;
-    size_t at = 0;
-    while (at + 32 <= file.size()) {
-        Section section;
-        section.header.assign(
-            file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + 32));
-        section.formatCode = file[at + 7];
-        section.pointCount = Number16(file, at + 24);
-        section.frameNumber = Number16(file, at + 26);
-        section.frameTotal = Number16(file, at + 28);
-        at += 32;
-        const size_t recordSize = section.formatCode == 2 ? 3 : (section.formatCode == 4 ? 10 : 8);
-        const size_t end = at + recordSize * static_cast<size_t>(section.pointCount);
-        section.records.assign(file.begin() + static_cast<long>(at),
-            file.begin() + static_cast<long>(std::min(end, file.size())));
-        at = end;
-        sections.push_back(section);
-    }
-    return sections;
-}
 
 // The record bytes of the frame in the store turned by angle, as the writer must give them.
 Bytes RecordsAt(const FrameStore& loaded, float angle, uint8_t direction)

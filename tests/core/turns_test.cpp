@@ -14,6 +14,7 @@
 #include "rotation/full_turn.h"
 #include "rotation/pivot.h"
 #include "rotation/projection.h"
+#include "support/output_sections.h"
 #include "support/tool_fixture.h"
 #include "tool/input_walk.h"
 #include "tool/picture_centre.h"
@@ -22,6 +23,8 @@ namespace orbivane {
 namespace {
 
 using testing::IldaBytes;
+using testing::Section;
+using testing::Sections;
 using Bytes = std::vector<uint8_t>;
 
 struct PlaneCase {
@@ -151,33 +154,6 @@ TEST(PictureBox, TheCentreIsTheMiddleOfTheBoxAroundEveryPoint)
     store->PointCount = 0;
     EXPECT_EQ(FramePivots(*store, kAboutPicture).offset, kOffsetCentre);
     EXPECT_EQ(FramePivots(*store, kAboutPicture).full, kFullCentre);
-}
-
-struct Section {
-    int formatCode;
-    int frameNumber;
-    int frameTotal;
-    Bytes records;
-};
-
-int Number16(const Bytes& bytes, size_t at)
-{
-    return bytes[at] * 256 + bytes[at + 1];
-}
-
-std::vector<Section> Sections(const Bytes& file)
-{
-    std::vector<Section> sections;
-    for (size_t at = 0; at + 32 <= file.size();) {
-        const int code = file[at + 7];
-        const size_t size = code == 2 ? 3 : (code == 4 ? 10 : 8);
-        const size_t end = at + 32 + size * static_cast<size_t>(Number16(file, at + 24));
-        sections.push_back({code, Number16(file, at + 26), Number16(file, at + 28),
-            Bytes(file.begin() + static_cast<long>(at + 32),
-                file.begin() + static_cast<long>(std::min(end, file.size())))});
-        at = end;
-    }
-    return sections;
 }
 
 // High bytes of the offset values used below: ConvertValue gives 200 for 73, 127 for 0.
