@@ -13,15 +13,9 @@ namespace {
 void SkipFrame(ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk,
     SkippedPoints& skipped)
 {
-    EnterFrame(state, frame);
-    InputFile& input = state.files.Input(FileTable::kInput);
-    uint8_t code = 0;
-    try {
-        code = PassPalettes(input, frame, walk, IgnorePalette {});
-    } catch (const EndsEarly&) {
-        ThrowEndsInFrame(frame, header.frameTotal);
-    }
-    SkipSection(input, frame, header.frameTotal, code, walk, skipped);
+    const uint8_t code = EnterSectionOfWalk(state, frame, header, walk);
+    SkipSection(
+        state.files.Input(FileTable::kInput), frame, header.frameTotal, code, walk, skipped);
 }
 
 // Frames 1 to frame - 1 passed over and frame `frame` read into the store; returns its point

@@ -60,4 +60,15 @@ void EnterFrame(ToolState& state, int32_t frame)
     state.window.PumpEvents();
 }
 
+uint8_t EnterSectionOfWalk(
+    ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk)
+{
+    EnterFrame(state, frame);
+    try {
+        return PassPalettes(state.files.Input(FileTable::kInput), frame, walk, IgnorePalette {});
+    } catch (const EndsEarly&) {
+        ThrowEndsInFrame(frame, header.frameTotal);
+    }
+}
+
 }  // namespace orbivane

@@ -48,6 +48,11 @@ struct IgnorePalette {
     void operator()(const Palette&) const { }
 };
 
+// Frame `frame` of a walk over the whole file entered as ReadFrameOfWalk enters it, its
+// palettes passed, for a walk that passes over its points; returns its format code.
+uint8_t EnterSectionOfWalk(
+    ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk);
+
 // Reads frame `frame` of a walk over the whole file into the frame store, after the frame
 // counter and one event pump: passes the palettes before it, onPalette(palette) for each
 // that takes effect, then reads the frame as ReadSection does, with atStart and afterPoint.

@@ -90,17 +90,6 @@ void AddRecords(PictureBox& box, InputFile& input, uint8_t formatCode, int64_t p
     }
 }
 
-// Frame `frame` passed over as the pass over the range does; returns its format code.
-uint8_t EnterSection(ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk)
-{
-    EnterFrame(state, frame);
-    try {
-        return PassPalettes(state.files.Input(FileTable::kInput), frame, walk, IgnorePalette {});
-    } catch (const EndsEarly&) {
-        ThrowEndsInFrame(frame, header.frameTotal);
-    }
-}
-
 // A frame without points writes what the store then holds: the last frame before it with
 // points, or, where no frame before it has any, what the store held before the walk.
 void AddPointsBefore(PictureBox& box, InputFile& input, const SkippedPoints& before,
@@ -133,7 +122,7 @@ Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange ra
     SkippedPoints skipped;
     PictureBox box;
     for (int32_t i = 1; i <= range.to; ++i) {
-        const uint8_t code = EnterSection(state, i, header, walk);
+        const uint8_t code = EnterSectionOfWalk(state, i, header, walk);
         if (stopped && stopped())
             return {};
         const SkippedPoints before = skipped;
