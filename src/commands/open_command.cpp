@@ -15,9 +15,7 @@ struct LoadUndo {
     explicit LoadUndo(const ToolState& state)
         : inputPath(state.settings.InputPath), frameCounter(state.FrameCounter()),
           store(std::make_unique<FrameStore>(state.store)), heldFrame(state.heldFrame),
-          openEnabled(state.IsEnabled(Control::cmdOpen)),
-          previewEnabled(state.IsEnabled(Control::cmdPreview)),
-          saveEnabled(state.IsEnabled(Control::cmdSave))
+          commands(state)
     {
     }
 
@@ -34,9 +32,7 @@ struct LoadUndo {
     std::string frameCounter;
     std::unique_ptr<FrameStore> store;
     int32_t heldFrame;
-    bool openEnabled;
-    bool previewEnabled;
-    bool saveEnabled;
+    CommandsBefore commands;
 };
 
 void ReleaseCommands(ToolState& state, bool previewEnabled, bool saveEnabled)
@@ -68,14 +64,14 @@ bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame)
         loaded = OpenILDA(state, frame);
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state);
-        ReleaseCommands(state, undo.previewEnabled, undo.saveEnabled);
+        ReleaseCommands(state, undo.commands.preview, undo.commands.save);
         state.window.ShowMessage(
             InputNote(state) + "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
     if (!loaded)
         undo.Restore(state);
-    ReleaseCommands(state, loaded || undo.previewEnabled, loaded || undo.saveEnabled);
+    ReleaseCommands(state, loaded || undo.commands.preview, loaded || undo.commands.save);
     return loaded;
 }
 
@@ -84,19 +80,13 @@ bool ChooseFrameCommand(ToolState& state, int32_t frame)
     if (state.loadedFrames == 0 || state.files.IsOpen(FileTable::kInput))
         return false;
     const LoadUndo undo(state);
-    // Inside a running preview, too: "..." and Save stay as the preview holds them.
-    const auto release = [&] {
-        state.SetEnabled(Control::cmdOpen, undo.openEnabled);
-        state.SetEnabled(Control::cmdPreview, undo.previewEnabled);
-        state.SetEnabled(Control::cmdSave, undo.saveEnabled);
-    };
     HoldCommands(state, true);
     bool read = false;
     try {
         read = ReadFrameOfInput(state, frame);
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state);
-        release();
+        undo.commands.Restore(state);
         state.window.ShowMessage(InputNote(state) + "Cannot read frame " + std::to_string(frame) +
                 " of \"" + state.settings.InputPath + "\": " + failure.what() + ".",
             kToolTitle);
@@ -106,7 +96,8 @@ bool ChooseFrameCommand(ToolState& state, int32_t frame)
         state.ShowFrameCounter(std::to_string(state.loadedFrames));
     else
         undo.Restore(state);
-    release();
+    // As they were: inside a running preview, "..." and Save stay as the preview holds them.
+    undo.commands.Restore(state);
     return read;
 }
 

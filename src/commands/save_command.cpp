@@ -7,18 +7,10 @@ namespace orbivane {
 
 namespace {
 
-// The enabled states of the commands that a save takes away and gives back.
-struct CommandsBefore {
-    bool open;
-    bool preview;
-    bool save;
-};
-
 // Everything but Preview, which reads "Stop" and stops the save.
 CommandsBefore HoldForSave(ToolState& state)
 {
-    const CommandsBefore before {state.IsEnabled(Control::cmdOpen),
-        state.IsEnabled(Control::cmdPreview), state.IsEnabled(Control::cmdSave)};
+    const CommandsBefore before(state);
     state.savePhase = SavePhase::Running;
     state.SetEnabled(Control::Settings, false);
     HoldCommands(state, false);
@@ -31,9 +23,7 @@ void ReleaseAfterSave(ToolState& state, const CommandsBefore& before)
     state.savePhase = SavePhase::Idle;
     state.window.ShowPreviewRunning(false);
     state.SetEnabled(Control::Settings, true);
-    state.SetEnabled(Control::cmdOpen, before.open);
-    state.SetEnabled(Control::cmdPreview, before.preview);
-    state.SetEnabled(Control::cmdSave, before.save);
+    before.Restore(state);
 }
 
 // The frame the box names; a Stop while it is read again ends the save before its dialog.
