@@ -11,8 +11,6 @@ namespace orbivane {
 
 namespace {
 
-constexpr uint8_t kBlankedStatus = 64;
-
 uint8_t HighByte(int16_t value)
 {
     return static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
@@ -34,7 +32,7 @@ ProjectedView ProjectFullView(
     for (int32_t j = 1; j <= count; ++j) {
         store.ScreenX[j] = RestScreenX(ConvertValue(HighByte(turned.x[j])));
         store.ScreenY[j] = RestScreenY(ConvertValue(HighByte(turned.y[j])));
-        room.status[j] = turned.clamped[j] != 0 ? kBlankedStatus : store.PointStatus[j];
+        room.status[j] = turned.clamped[j] != 0 ? kBlankingBit : store.PointStatus[j];
     }
     return ViewOfStore(store, count, room.status);
 }

@@ -33,11 +33,14 @@ struct ProjectedView {
 // How lines are coloured: all pure green, or each in the colour of the point it goes to.
 enum class LineColours { Green, Laser };
 
-// Whether the laser is dark at a point of this status: its blanking bit (64) is set. No other
+// The status bit that darkens the laser at a point.
+inline constexpr uint8_t kBlankingBit = 64;
+
+// Whether the laser is dark at a point of this status: its blanking bit is set. No other
 // bit matters, the last-point bit (128) included.
 constexpr bool IsBlanked(uint8_t status)
 {
-    return (status & 64) != 0;
+    return (status & kBlankingBit) != 0;
 }
 
 // The lines of a projected view as the laser draws them: towards every point that is not
