@@ -2,10 +2,8 @@
 
 #include <gif_lib.h>
 
-#include <algorithm>
 #include <array>
 #include <cassert>
-#include <cstring>
 #include <string>
 
 #include "ilda/errors.h"
@@ -69,12 +67,7 @@ int GifStream::Write(GifFileType* gif, const unsigned char* bytes, int count)
     if (stream->abandoned_)
         return count;
     try {
-        const auto length = static_cast<size_t>(count);
-        for (size_t done = 0; done < length;) {
-            const size_t piece = std::min(length - done, OutputFile::kMaxReserve);
-            std::memcpy(stream->output_.Reserve(piece), bytes + done, piece);
-            done += piece;
-        }
+        stream->output_.PutBytes({bytes, static_cast<size_t>(count)});
     } catch (...) {
         stream->writeFailure_ = std::current_exception();
         return 0;
