@@ -11,13 +11,13 @@ namespace orbivane {
 
 ReadAhead::ReadAhead(int descriptor, size_t pieceSize)
     : descriptor_(descriptor), pieceSize_(pieceSize), buffer_(kRoom + pieceSize),
-      thread_(Started([this] { Run(); }))
+      thread_(ThreadWithStopsHeld([this] { Run(); }))
 {
 }
 
 // The thread starts with the stop signals held, and keeps them so: a stop is taken on the
 // thread that reads the file, as without this one.
-std::thread ReadAhead::Started(std::function<void()> run)
+std::thread ReadAhead::ThreadWithStopsHeld(std::function<void()> run)
 {
     const StopSignalsHeld held;
     return std::thread(std::move(run));

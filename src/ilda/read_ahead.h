@@ -45,7 +45,7 @@ public:
     std::vector<uint8_t>& Buffer() { return buffer_; }
 
 private:
-    static std::thread Started(std::function<void()> run);
+    static std::thread ThreadWithStopsHeld(std::function<void()> run);
     void Run();
     void WaitForRead(std::unique_lock<std::mutex>& lock);
 
