@@ -43,20 +43,19 @@ InputFile::InputFile(const std::string& path) : path_(path)
     }
     size_ = static_cast<int64_t>(info.st_size);
     const int flags = fcntl(descriptor, F_GETFL);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        (file_ = fdopen(descriptor, "rb")) == nullptr) {
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const std::string reason = Reason();
         ::close(descriptor);
         throw CannotOpen("cannot be opened: " + reason);
     }
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    descriptor_ = descriptor;
     buffer_.resize(ReadAhead::kRoom + kBufferSize);
 }
 
 InputFile::~InputFile()
 {
     ahead_.reset();  // before the file it reads is closed
-    std::fclose(file_);
+    ::close(descriptor_);
 }
 
 void InputFile::ReadAheadOn()
@@ -64,7 +63,7 @@ void InputFile::ReadAheadOn()
     if (ahead_)
         return;
     try {
-        ahead_ = std::make_unique<ReadAhead>(fileno(file_), kAheadPieceSize);
+        ahead_ = std::make_unique<ReadAhead>(descriptor_, kAheadPieceSize);
     } catch (const std::system_error&) {
         return;
     }
@@ -106,14 +105,13 @@ void InputFile::Fill(int64_t offset, size_t count, size_t readLength)
     if (ahead_ && TakeAhead(offset, count))
         return;
     base_ = 0;
-    if (fseeko(file_, offset, SEEK_SET) != 0)
-        throw ReadError("read error: " + Reason());
     start_ = offset;
-    length_ = static_cast<int64_t>(std::fread(buffer_.data(), 1, readLength, file_));
-    if (std::ferror(file_)) {
+    const ReadResult read = ReadAt(descriptor_, buffer_.data(), readLength, offset);
+    if (read.error != 0) {
         length_ = 0;
-        throw ReadError("read error: " + Reason());
+        throw ReadError(std::string("read error: ") + std::strerror(read.error));
     }
+    length_ = static_cast<int64_t>(read.length);
     if (length_ < static_cast<int64_t>(count))
         throw EndsEarly("the file ends early, at byte " + std::to_string(offset + length_));
     if (ahead_ && readLength == kBufferSize && length_ == static_cast<int64_t>(kBufferSize))

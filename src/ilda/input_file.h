@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +41,13 @@ public:
         return At(position, count, count).data;
     }
 
+    // The same, reading up to readLength bytes when they are not buffered, for a look far
+    // ahead that the next one will follow closely.
+    const uint8_t* PeekAt(int64_t position, size_t count, size_t readLength)
+    {
+        return At(position, count, std::max(count, readLength)).data;
+    }
+
     // From now on the megabyte behind the buffer is read on a thread of its own while the
     // buffer is used, for a walk through the whole file. What is read, and how a read fails,
     // stays the same. Without a thread to be had, the file is read as before.
@@ -64,7 +71,7 @@ private:
     bool TakeAhead(int64_t offset, size_t count);
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int descriptor_ = -1;
     std::vector<uint8_t> buffer_;
     int64_t size_ = 0;
     size_t base_ = 0;  // where in buffer_ the byte at start_ is

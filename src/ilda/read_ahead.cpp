@@ -1,8 +1,5 @@
 #include "ilda/read_ahead.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "ilda/stop_signals.h"
@@ -70,18 +67,7 @@ void ReadAhead::Run()
         reading_ = true;
         const int64_t offset = askedOffset_;
         lock.unlock();
-        Piece piece {0, 0};
-        while (piece.length < pieceSize_) {
-            const ssize_t got = pread(descriptor_, buffer_.data() + kRoom + piece.length,
-                pieceSize_ - piece.length, offset + static_cast<int64_t>(piece.length));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                piece.error = errno;
-            if (got <= 0)
-                break;
-            piece.length += static_cast<size_t>(got);
-        }
+        const Piece piece = ReadAt(descriptor_, buffer_.data() + kRoom, pieceSize_, offset);
         lock.lock();
         piece_ = piece;
         reading_ = false;

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "ilda/read_at.h"
+
 namespace orbivane {
 
 // The next piece of a file, read on a thread of its own while the caller works on the piece
@@ -16,10 +18,7 @@ class ReadAhead {
 public:
     static constexpr size_t kRoom = 64 << 10;
 
-    struct Piece {
-        size_t length;  // fewer than asked for at the end of the file
-        int error;  // errno of a failed read, else 0
-    };
+    using Piece = ReadResult;
 
     // Pieces of pieceSize bytes of the open descriptor, which must outlive this. Throws
     // std::system_error when no thread can be started.

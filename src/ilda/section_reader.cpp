@@ -68,6 +68,20 @@ int64_t PaletteEnd(InputFile& input, int64_t position, int32_t frame, uint16_t& 
     return end;
 }
 
+// From this size on a skimmed frame's last record is read with the header behind it and
+// nothing else: reading all of a large frame would cost more than the one more read per frame.
+constexpr int64_t kSmallestLargeFrame = 64 << 10;
+
+// Reads the last of a frame's `reached` records, from `records` on, which are `size` bytes
+// each. Of a small frame the next header is most likely in the buffered megabyte anyway.
+void PeekLastRecord(InputFile& input, int64_t records, int32_t reached, int64_t size)
+{
+    const auto length = static_cast<size_t>(size);
+    const size_t readLength =
+        reached * size >= kSmallestLargeFrame ? length + layout::kHeaderSize : length;
+    input.PeekAt(records + (reached - 1) * size, length, readLength);
+}
+
 }  // namespace
 
 bool StartsWithSignature(InputFile& input)
@@ -184,7 +198,7 @@ void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t fo
         count = ReadPointCount(input, walk.position, frame);
         const int32_t reached = std::min<int32_t>(count, kMaxPoints + 1);
         if (reached > 0)
-            input.PeekAt(records + (reached - 1) * size, static_cast<size_t>(size));
+            PeekLastRecord(input, records, reached, size);
     } catch (const EndsEarly&) {
         ThrowEndsInFrame(frame, frameTotal);
     }

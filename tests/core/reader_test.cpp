@@ -452,6 +452,51 @@ TEST_F(FailedLoad, ACutFileFailsCleanlyAtEveryLength)
     EXPECT_TRUE(Load("cut.ild", bytes));
 }
 
+// Frames of 64 KiB and more are skimmed a record and a header at a time, smaller ones
+// through the buffer: a cut anywhere near their ends fails as a read of every byte would.
+TEST_F(FailedLoad, ACutFileOfLargeAndSmallFramesFailsInTheFrameItCuts)
+{
+    constexpr int kLarge = 8192;  // 64 KiB of records
+    IldaBytes bytes;
+    const auto frame = [&](int points, int index) {
+        bytes.Header(0, points, index, 4);
+        for (int j = 1; j <= points; ++j)
+            bytes.Point3D(1, 2, static_cast<uint8_t>(index), 0, 1);
+    };
+    frame(kLarge, 0);
+    const size_t firstEnd = bytes.Data().size();
+    frame(3, 1);
+    frame(kLarge + 1, 2);
+    const size_t thirdEnd = bytes.Data().size();
+    frame(2, 3);
+    const std::vector<uint8_t> whole = bytes.Data();
+    const struct {
+        size_t length;
+        const char* reason;
+    } cuts[] = {
+        {firstEnd - 1, "ends in frame 1"},
+        {firstEnd, "ends in frame 2"},
+        {firstEnd + 31, "ends in frame 2"},
+        {thirdEnd - 8, "ends in frame 3"},
+        {thirdEnd, "ends in frame 4"},
+        {whole.size() - 1, "ends in frame 4"},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.length);
+        window.messages.clear();
+        IldaBytes part;
+        for (size_t i = 0; i < cut.length; ++i)
+            part.Bytes({whole[i]});
+        EXPECT_FALSE(Load("cut.ild", part));
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_NE(window.messages[0].prompt.find(cut.reason), std::string::npos)
+            << window.messages[0].prompt;
+    }
+    ASSERT_TRUE(Load("whole.ild", bytes));
+    EXPECT_EQ(state->store.PointCount, 2);
+    EXPECT_EQ(state->store.PointZ[2], ConvertValue(3));
+}
+
 TEST_F(Reader, WhileALoadRunsOpenPreviewAndSaveTakeNoClicks)
 {
     IldaBytes bytes;
