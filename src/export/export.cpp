@@ -114,22 +114,37 @@ bool WriteSequenceRotation(
         state.settings.FullResolution, workers);
     float angle = 0.0f;
     SectionWalk walk;
+    // Each palette goes to the output where it stands in the input, between the frames
+    // around it, so that it colours the same frames.
+    const auto putPalette = [&](const Palette& palette) { frames.PutPalette(palette); };
     for (int32_t i = 1; i <= total; ++i) {
-        // Each palette goes to the output where it stands in the input, between the frames
-        // around it, so that it colours the same frames.
-        frames.InOrder([&] {
-            return ReadingInput(state, [&] {
-                return ReadFrameOfWalk(
-                    state, i, header, walk, [] {}, [](int32_t) {},
-                    [&](const Palette& palette) { frames.PutPalette(palette); });
+        // With workers the frame's section is copied, and its points stored by a worker.
+        const SectionCopy* copied = frames.InOrder([&]() -> const SectionCopy* {
+            return ReadingInput(state, [&]() -> const SectionCopy* {
+                if (!frames.TakesCopies()) {
+                    ReadFrameOfWalk(state, i, header, walk, [] {}, [](int32_t) {}, putPalette);
+                    return nullptr;
+                }
+                SectionCopy& copy = frames.NextCopy();
+                const bool done = CopyFrameOfWalk(state, i, header, walk, copy,
+                    [&] { frames.BringStoreUpToDate(); }, putPalette);
+                return done ? &copy : nullptr;
             });
         });
-        if (state.SaveStopAsked())  // asked in the event pump before the frame
+        if (state.SaveStopAsked()) {  // asked in the event pump before the frame
+            // The store holds the frame read, as it does without workers.
+            frames.BringStoreUpToDate();
+            if (copied != nullptr)
+                StoreSection(*copied, state.store);
             return false;
+        }
         const uint8_t direction = state.settings.Direction;
         const float frameAngle = SequenceAngle(state.settings, range, i, angle);
         state.window.ShowProgress(ProgressText(i, total));
-        frames.PutFrame(state.store, frameAngle, direction, i, total);
+        if (copied != nullptr)
+            frames.PutCopiedFrame(state.store, frameAngle, direction, i, total);
+        else
+            frames.PutFrame(state.store, frameAngle, direction, i, total);
     }
     frames.Finish(state.store);
     sink->End();

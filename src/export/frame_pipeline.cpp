@@ -90,6 +90,8 @@ struct FramePipeline::Slot {
     MemorySink bytes;
     std::vector<size_t> sectionStarts;
     bool holdsTheStore = false;  // its points are those of a Store source
+    SectionCopy copy;
+    bool fromCopy = false;  // its points are to be stored from copy
     // Guarded by the pipeline's mutex.
     bool done = false;  // turned and encoded, or failed
     std::exception_ptr failure;
@@ -133,6 +135,7 @@ FramePipeline::FramePipeline(OutputFile& output, WindowPort& window, FrameSink& 
 
 FramePipeline::~FramePipeline()
 {
+    BringStoreUpToDate();
     Stop();
 }
 
@@ -170,7 +173,52 @@ void FramePipeline::PutFrame(
     }
     WaitForSlot(put_);
     Slot& slot = SlotOf(put_);
+    if (behindStore_ != nullptr) {
+        // The frame in the store is the last one copied, which the store lacks.
+        slot.copy = SlotOf(lastCopied_).copy;
+        PutCopiedFrame(store, angle, direction, index, total);
+        return;
+    }
     Fill(slot, store, angle, direction, index, total);
+    Put(slot);
+}
+
+SectionCopy& FramePipeline::NextCopy()
+{
+    WaitForSlot(put_);
+    return SlotOf(put_).copy;
+}
+
+void FramePipeline::PutCopiedFrame(
+    FrameStore& store, float angle, uint8_t direction, int32_t index, int32_t total)
+{
+    Slot& slot = SlotOf(put_);
+    if (slot.copy.count == 0) {
+        if (behindStore_ == nullptr) {
+            PutFrame(store, angle, direction, index, total);
+            return;
+        }
+        slot.copy = SlotOf(lastCopied_).copy;
+    }
+    FillParameters(slot, angle, direction, index, total);
+    slot.holdsTheStore = false;
+    slot.fromCopy = true;
+    behindStore_ = &store;
+    lastCopied_ = put_;
+    Put(slot);
+}
+
+void FramePipeline::BringStoreUpToDate()
+{
+    if (behindStore_ == nullptr)
+        return;
+    StoreSection(SlotOf(lastCopied_).copy, *behindStore_);
+    behindStore_ = nullptr;
+}
+
+// The slot handed to the workers.
+void FramePipeline::Put(Slot& slot)
+{
     bool wake = false;
     {
         const std::lock_guard lock(mutex_);
@@ -188,15 +236,8 @@ void FramePipeline::PutFrame(
 void FramePipeline::Fill(Slot& slot, const FrameStore& store, float angle, uint8_t direction,
     int32_t index, int32_t total)
 {
-    slot.angle = angle;
-    slot.direction = direction;
-    slot.index = index;
-    slot.total = total;
-    slot.bytes.Clear();
-    slot.bytes.PutBytes(palettes_.Bytes());
-    slot.sectionStarts = paletteStarts_;
-    palettes_.Clear();
-    paletteStarts_.clear();
+    FillParameters(slot, angle, direction, index, total);
+    slot.fromCopy = false;
     if (slot.holdsTheStore)
         return;
     slot.holdsTheStore = source_ == Source::Store;
@@ -222,10 +263,27 @@ void FramePipeline::Fill(Slot& slot, const FrameStore& store, float angle, uint8
     }
 }
 
+// The frame's turn and place, and the palettes waiting for it.
+void FramePipeline::FillParameters(
+    Slot& slot, float angle, uint8_t direction, int32_t index, int32_t total)
+{
+    slot.angle = angle;
+    slot.direction = direction;
+    slot.index = index;
+    slot.total = total;
+    slot.bytes.Clear();
+    slot.bytes.PutBytes(palettes_.Bytes());
+    slot.sectionStarts = paletteStarts_;
+    palettes_.Clear();
+    paletteStarts_.clear();
+}
+
 // On a worker: the frame projected for its view and turned and encoded for the output.
 void FramePipeline::Turn(Slot& slot)
 {
     FrameStore& store = slot.store;
+    if (slot.fromCopy)
+        StoreSection(slot.copy, store);
     slot.view = Project(store, slot.room.get(), slot.angle, slot.direction, pivots_);
     const size_t points = slot.view.screenX.size();
     std::copy(slot.view.screenX.begin(), slot.view.screenX.end(), slot.viewX.begin());
@@ -401,6 +459,7 @@ void FramePipeline::Finish(FrameStore& store)
     ThrowFailure();
     for (std::thread& thread : threads_)
         thread.join();
+    BringStoreUpToDate();
     // Palettes behind the last frame; the output is the calling thread's again.
     PutSections(output_, palettes_.Bytes(), paletteStarts_);
     palettes_.Clear();

@@ -13,6 +13,7 @@
 #include "ilda/frame_store.h"
 #include "ilda/memory_sink.h"
 #include "ilda/output_file.h"
+#include "ilda/section_reader.h"
 #include "rotation/full_view.h"
 #include "rotation/pivot.h"
 #include "tool/window_port.h"
@@ -66,6 +67,24 @@ public:
     // write, if there was one.
     void PutFrame(FrameStore& store, float angle, uint8_t direction, int32_t index, int32_t total);
 
+    // Whether frames can be put as copies of their sections: there are workers, which store
+    // their points too.
+    bool TakesCopies() const { return !slots_.empty(); }
+
+    // Where the next frame's section is to be copied, for PutCopiedFrame. Throws as PutFrame.
+    SectionCopy& NextCopy();
+
+    // The frame copied into NextCopy(), turned and written as PutFrame turns and writes the
+    // frame in the store once the copy is stored there. A copy without points stands for the
+    // frame before it, as a section without points leaves the store as it was. The store is
+    // left behind from now on, and brought up to date by BringStoreUpToDate, by Finish and
+    // when the pipeline ends.
+    void PutCopiedFrame(FrameStore& store, float angle, uint8_t direction, int32_t index,
+        int32_t total);
+
+    // Stores the last frame put as a copy in the store it was put for, if that is behind.
+    void BringStoreUpToDate();
+
     // Waits until every frame is written and every view shown, and leaves in the store's
     // ScreenX and ScreenY the last frame's as a frame turned on the calling thread leaves
     // them. Throws the first failure of a turn or a write.
@@ -90,6 +109,8 @@ private:
 
     void Fill(Slot& slot, const FrameStore& store, float angle, uint8_t direction, int32_t index,
         int32_t total);
+    void FillParameters(Slot& slot, float angle, uint8_t direction, int32_t index, int32_t total);
+    void Put(Slot& slot);
     void Turn(Slot& slot);
     void Write(const Slot& slot);
     void WaitForSlot(int64_t frame);
@@ -136,6 +157,10 @@ private:
     bool finishing_ = false;  // no more frames come
     bool stopping_ = false;
     std::exception_ptr failure_;  // the first failure of a worker or of the writer
+    // The store that frames put as copies were put for, while it is behind them, and the
+    // frame whose copy it lacks.
+    FrameStore* behindStore_ = nullptr;
+    int64_t lastCopied_ = 0;
 };
 
 // The workers for an export that writes about `bytes` bytes: none for a small one, or where

@@ -188,6 +188,38 @@ void detail::LookUpColours(FrameStore& store, int first, int last)
     }
 }
 
+void CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWalk& walk,
+    SectionCopy& copy)
+{
+    const int16_t count = ReadPointCount(input, walk.position, frame);
+    if (count > kMaxPoints)
+        ThrowTooManyPoints(frame);
+    const size_t size = layout::RecordOf(formatCode).size * static_cast<size_t>(std::max<int16_t>(count, 0));
+    if (copy.records.size() < size)
+        copy.records.resize(size);
+    int64_t position = RecordsAt(walk.position);
+    for (size_t done = 0; done < size;) {
+        const InputFile::Run run = input.RunAt(position, 1);
+        const size_t piece = std::min(run.size, size - done);
+        std::memcpy(copy.records.data() + done, run.data, piece);
+        done += piece;
+        position += static_cast<int64_t>(piece);
+    }
+    copy.formatCode = formatCode;
+    copy.count = count;
+    copy.palette = walk.palette;
+    walk.position = position;
+}
+
+void StoreSection(const SectionCopy& copy, FrameStore& store)
+{
+    if (copy.count <= 0)
+        return;
+    detail::TakeKind(store, copy.formatCode, copy.palette);
+    detail::StoreRun(copy.formatCode, copy.records.data(), store, 1, copy.count, [](int) {});
+    store.PointCount = copy.count;
+}
+
 void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t formatCode,
     SectionWalk& walk, SkippedPoints& skipped)
 {

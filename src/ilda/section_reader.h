@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "ilda/codec.h"
 #include "ilda/errors.h"
@@ -115,6 +116,42 @@ void LookUpColours(FrameStore& store, int first, int last);
 
 }  // namespace detail
 
+namespace detail {
+
+// Records first to last of a section of the given format code, one after the other from
+// `records` on, into the frame store.
+template <typename AfterPoint>
+void StoreRun(uint8_t formatCode, const uint8_t* records, FrameStore& store, int first, int last,
+    AfterPoint&& afterPoint)
+{
+    switch (formatCode) {
+    case layout::kIndexed3D:
+        StoreRecords<layout::k3D>(records, store, first, last, afterPoint);
+        break;
+    case layout::kIndexed2D:
+        StoreRecords<layout::k2D>(records, store, first, last, afterPoint);
+        break;
+    case layout::kTrueColour3D:
+        StoreRecords<layout::k3DTrueColour>(records, store, first, last, afterPoint);
+        break;
+    default:
+        StoreRecords<layout::k2DTrueColour>(records, store, first, last, afterPoint);
+        break;
+    }
+    if (!layout::RecordOf(formatCode).trueColour)
+        LookUpColours(store, first, last);
+}
+
+// A frame with points takes the kind of its section and, when indexed, the palette in effect.
+inline void TakeKind(FrameStore& store, uint8_t formatCode, const Palette& palette)
+{
+    const bool trueColour = layout::RecordOf(formatCode).trueColour;
+    store.TrueColour = trueColour;
+    store.FramePalette = trueColour ? Palette {} : palette;
+}
+
+}  // namespace detail
+
 // The count records of section `frame`, of the given format code, from `position` on, into
 // the frame store; returns the position behind them. Whole records come straight from the
 // input's buffer. With points, the frame's kind and, for an indexed frame, palette are kept
@@ -123,12 +160,9 @@ template <typename AfterPoint>
 int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t formatCode,
     const Palette& palette, int64_t position, int16_t count, AfterPoint&& afterPoint)
 {
-    const layout::Record& record = layout::RecordOf(formatCode);
-    const size_t size = record.size;
-    if (count > 0) {
-        store.TrueColour = record.trueColour;
-        store.FramePalette = record.trueColour ? Palette {} : palette;
-    }
+    const size_t size = layout::RecordOf(formatCode).size;
+    if (count > 0)
+        detail::TakeKind(store, formatCode, palette);
     int32_t j = 1;
     while (j <= count) {
         const InputFile::Run run = input.RunAt(position, size);
@@ -136,28 +170,33 @@ int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
             ThrowTooManyPoints(frame);
         const int32_t inRun = static_cast<int32_t>(run.size / size);
         const int32_t last = std::min({static_cast<int32_t>(count), j + inRun - 1, kMaxPoints});
-        switch (formatCode) {
-        case layout::kIndexed3D:
-            detail::StoreRecords<layout::k3D>(run.data, store, j, last, afterPoint);
-            break;
-        case layout::kIndexed2D:
-            detail::StoreRecords<layout::k2D>(run.data, store, j, last, afterPoint);
-            break;
-        case layout::kTrueColour3D:
-            detail::StoreRecords<layout::k3DTrueColour>(run.data, store, j, last, afterPoint);
-            break;
-        default:
-            detail::StoreRecords<layout::k2DTrueColour>(run.data, store, j, last, afterPoint);
-            break;
-        }
-        if (!record.trueColour)
-            detail::LookUpColours(store, j, last);
+        detail::StoreRun(formatCode, run.data, store, j, last, afterPoint);
         position += static_cast<int64_t>(size) * (last - j + 1);
         j = last + 1;
         store.PointCount = static_cast<int16_t>(last);
     }
     return position;
 }
+
+// A frame's section as it lies in the input, its records not yet stored: for storing them on
+// another thread, as ReadSection would have stored them.
+struct SectionCopy {
+    uint8_t formatCode = 0;
+    int16_t count = 0;
+    Palette palette;  // in effect for the frame
+    std::vector<uint8_t> records;  // count records, room for more
+};
+
+// Copies frame `frame`, a section of the given format code at walk.position, with the walk's
+// palette, and moves the walk behind it. Fails where ReadSection would, but before anything
+// is copied of a frame of more than 32000 points: the reading of such a frame, and of any
+// other that fails, is left to ReadSection.
+void CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWalk& walk,
+    SectionCopy& copy);
+
+// The copied frame's points into the store, as ReadSection stores them: a frame without
+// points leaves the store as it was.
+void StoreSection(const SectionCopy& copy, FrameStore& store);
 
 // Reads frame `frame`, a section of the given format code at walk.position, into the frame
 // store with the walk's palette, moves the walk behind it and returns its point count.

@@ -74,4 +74,33 @@ int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& head
     }
 }
 
+// Frame `frame` of a walk over the whole file entered and its palettes passed as
+// ReadFrameOfWalk does it, then its section copied into `copy`, for its points to be stored
+// later; returns true. A frame that cannot be copied is read into the store as
+// ReadFrameOfWalk reads it, after catchUp() has brought the store up to date, so that it
+// fails as it would there, leaving the store as it would; false when it is read after all.
+template <typename CatchUp, typename OnPalette>
+bool CopyFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
+    SectionWalk& walk, SectionCopy& copy, CatchUp&& catchUp, OnPalette&& onPalette)
+{
+    EnterFrame(state, frame);
+    InputFile& input = state.files.Input(FileTable::kInput);
+    state.heldFrame = ToolState::kNoFrameHeld;
+    try {
+        const uint8_t code = PassPalettes(input, frame, walk, onPalette);
+        const int64_t position = walk.position;
+        try {
+            CopySection(input, frame, code, walk, copy);
+            return true;
+        } catch (const RunTimeFailure&) {
+            walk.position = position;
+        }
+        catchUp();
+        ReadSection(input, state.store, frame, code, walk, [] {}, [](int32_t) {});
+        return false;
+    } catch (const EndsEarly&) {
+        ThrowEndsInFrame(frame, header.frameTotal);
+    }
+}
+
 }  // namespace orbivane

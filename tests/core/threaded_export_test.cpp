@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "commands/load.h"
 #include "commands/save_command.h"
 #include "support/file_size_limit.h"
 #include "support/processors.h"
@@ -59,7 +60,20 @@ struct Seen {
     std::vector<std::string> progress;
     std::vector<std::vector<testing::Line>> views;
     std::vector<std::string> folder;
+    std::vector<int> store;
 };
+
+// What the store holds of its frame after an export: its kind and every value of its points.
+std::vector<int> HeldFrame(const FrameStore& store)
+{
+    std::vector<int> held {store.PointCount, store.TrueColour, store.FramePalette.count};
+    for (int j = 1; j <= store.PointCount; ++j)
+        held.insert(held.end(),
+            {store.PointX[j], store.PointY[j], store.PointZ[j], store.FullX[j], store.FullY[j],
+                store.FullZ[j], store.PointStatus[j], store.PointColor[j], store.PointRed[j],
+                store.PointGreen[j], store.PointBlue[j], store.ScreenX[j], store.ScreenY[j]});
+    return held;
+}
 
 class ThreadedExport : public testing::ToolFixture {
 protected:
@@ -67,13 +81,17 @@ protected:
     Seen SaveOn(int processors)
     {
         const testing::HeldToProcessors held(processors);
+        // A sequence export leaves in the store the last frame it read, not the one loaded.
+        if (state->settings.SourceMode == kSequence && loadsFirstFrame) {
+            EXPECT_TRUE(OpenILDA(*state, 1));
+        }
         window.captions.clear();
         window.views.clear();
         window.messages.clear();
         window.saveAnswers.push_back(PathOf("out.ild"));
         SaveCommand(*state);
         Seen seen {testing::ReadAll(PathOf("out.ild")), {}, window.captions[Shown::Label10],
-            window.views, FolderEntries()};
+            window.views, FolderEntries(), HeldFrame(state->store)};
         for (const testing::Message& message : window.messages)
             seen.messages.push_back(message.prompt);
         std::filesystem::remove(PathOf("out.ild"));
@@ -82,7 +100,8 @@ protected:
 
     // After a failure the window may have been shown a few frames more than without
     // threads, as reading runs ahead of writing; what it was shown is the same up to there.
-    void ExpectTheSameOnAnyNumberOfProcessors(bool failing = false)
+    // After a failed write the store may hold a frame read after the one that failed too.
+    void ExpectTheSameOnAnyNumberOfProcessors(bool failing = false, bool failedWrite = false)
     {
         // A chosen frame other than the one loaded is read by the first save, which shows it.
         SaveOn(1);
@@ -93,6 +112,7 @@ protected:
             EXPECT_TRUE(seen.file == alone.file) << "the output differs";
             EXPECT_EQ(seen.messages, alone.messages);
             EXPECT_EQ(seen.folder, alone.folder);
+            EXPECT_TRUE(failedWrite || seen.store == alone.store) << "the store differs";
             if (!failing) {
                 EXPECT_EQ(seen.progress, alone.progress);
                 EXPECT_TRUE(seen.views == alone.views) << "the views differ";
@@ -102,6 +122,8 @@ protected:
             EXPECT_TRUE(SamePrefix(seen.views, alone.views)) << "the views differ";
         }
     }
+
+    bool loadsFirstFrame = true;  // before each export, for a file that can be loaded
 
     template <typename T>
     static bool SamePrefix(const std::vector<T>& a, const std::vector<T>& b)
@@ -171,6 +193,7 @@ TEST_F(ThreadedExport, ADamagedFrameInTheMiddleEndsItWithTheSameMessage)
 {
     ASSERT_TRUE(Load("input.ild", Sequence(0)));
     Write("input.ild", Sequence(0, 25));
+    loadsFirstFrame = false;
     state->settings.SourceMode = kSequence;
     ExpectTheSameOnAnyNumberOfProcessors(true);
     ASSERT_EQ(SaveOn(1).messages.size(), 1u);
@@ -182,7 +205,7 @@ TEST_F(ThreadedExport, AFullDiskInTheMiddleEndsItWithTheSameMessage)
     ASSERT_TRUE(Load("input.ild", Sequence(0)));
     state->settings.SourceMode = kSequence;
     const testing::FileSizeLimit limit(600000);
-    ExpectTheSameOnAnyNumberOfProcessors(true);
+    ExpectTheSameOnAnyNumberOfProcessors(true, true);
     ASSERT_EQ(SaveOn(1).messages.size(), 1u);
     EXPECT_NE(SaveOn(1).messages[0].find("write error"), std::string::npos);
 }
@@ -196,6 +219,7 @@ TEST_F(ThreadedExport, AStopHalfwayEndsItThereAndWritesNothing)
     for (const uint8_t source : {kLastFrame, kSequence}) {
         state->settings.SourceMode = source;
         std::vector<std::string> progressAlone;
+        std::vector<int> storeAlone;
         for (int processors : {1, 2, 3, testing::UsableProcessors()}) {
             SCOPED_TRACE(
                 std::to_string(processors) + " processors, source " + std::to_string(source));
@@ -212,9 +236,12 @@ TEST_F(ThreadedExport, AStopHalfwayEndsItThereAndWritesNothing)
             EXPECT_EQ(FolderEntries(), std::vector<std::string> {"input.ild"});
             EXPECT_TRUE(window.messages.empty());
             const std::vector<std::string> progress = window.captions[Shown::Label10];
-            if (processors == 1)
+            if (processors == 1) {
                 progressAlone = progress;
+                storeAlone = HeldFrame(state->store);
+            }
             EXPECT_EQ(progress, progressAlone);
+            EXPECT_TRUE(HeldFrame(state->store) == storeAlone) << "the store differs";
         }
     }
 }
