@@ -20,7 +20,11 @@ namespace orbivane {
 
 namespace {
 
-// About the bytes a last-frame export writes: its frames, each of the frame in the store.
+// From this size on the room for an ILDA output is claimed on the disk before it is written:
+// below it the claim would cost about what it saves.
+constexpr uint64_t kSmallestClaim = 1 << 20;
+
+// The bytes a last-frame export writes at least: its frames, each of the frame in the store.
 uint64_t LastFrameBytes(const FrameStore& store, int32_t frames)
 {
     const size_t record = layout::RecordOf(OutputFormatOf(store)).size;
@@ -52,8 +56,11 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
     const int32_t total = state.settings.FrameCount;
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
     const Pivots pivots = FramePivots(state.store, state.settings.Pivot);
+    const uint64_t bytes = LastFrameBytes(state.store, total);
+    if (!IsGifPath(path) && bytes >= kSmallestClaim)
+        output.ClaimRoom(bytes);
     FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Store, pivots,
-        state.settings.FullResolution, WorkersFor(path, LastFrameBytes(state.store, total)));
+        state.settings.FullResolution, WorkersFor(path, bytes));
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
         frames.PutPalette(state.store.FramePalette);

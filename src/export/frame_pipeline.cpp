@@ -20,15 +20,14 @@ namespace {
 // Below this many bytes an export is over before threads would pay for their start.
 constexpr uint64_t kSmallestPipelined = 1 << 20;
 
+// The least room on the disk that the writer claims for the frames ahead of it.
+constexpr uint64_t kSmallestClaim = 1 << 20;
+
 // The frames waiting for a worker that wake one: it turns them one after the other.
 constexpr int64_t kFramesPerWake = 2;
 
 // How long the calling thread waits for half the slots to come free before it takes one.
 constexpr std::chrono::milliseconds kLongestBatchWait {20};
-
-// From this size on a frame made of the store is written without a copy through the
-// output's buffer, as one write costs less than the copy; smaller ones are gathered there.
-constexpr size_t kSmallestWrittenThrough = 64 << 10;
 
 // The view of the frame in the store turned by angle degrees about the pivots: at full
 // resolution the turn that is written, into room, else the 8-bit projection.
@@ -296,10 +295,7 @@ void FramePipeline::Turn(Slot& slot)
 
 void FramePipeline::Write(const Slot& slot)
 {
-    if (source_ == Source::Store && slot.bytes.Size() >= kSmallestWrittenThrough)
-        output_.WriteThrough(slot.bytes.Bytes());
-    else
-        PutSections(output_, slot.bytes.Bytes(), slot.sectionStarts);
+    PutSections(output_, slot.bytes.Bytes(), slot.sectionStarts);
 }
 
 void FramePipeline::RunWorker()
@@ -338,9 +334,11 @@ void FramePipeline::RunWriter()
             return;
         const Slot& slot = SlotOf(written_);
         std::exception_ptr failure = slot.failure;
+        const uint64_t turned = TurnedBytesAhead();
         lock.unlock();
         if (!failure) {
             try {
+                ClaimRoomFor(turned);
                 Write(slot);
             } catch (...) {
                 failure = std::current_exception();
@@ -356,6 +354,31 @@ void FramePipeline::RunWriter()
         ++written_;
         if (callerWaits_ && written_ >= callerTarget_)
             slotsFree_.notify_one();
+    }
+}
+
+// The bytes of the frames from the next one to write on that are turned without a failure,
+// which are sure to be written unless a write fails.
+uint64_t FramePipeline::TurnedBytesAhead() const
+{
+    uint64_t bytes = 0;
+    for (int64_t frame = written_; frame < put_; ++frame) {
+        const Slot& slot = SlotOf(frame);
+        if (!slot.done || slot.failure)
+            break;
+        bytes += slot.bytes.Size();
+    }
+    return bytes;
+}
+
+// Room on the disk for `bytes` more bytes of the output, claimed once there is enough of it
+// to be worth a claim: one claim costs about as much as one write.
+void FramePipeline::ClaimRoomFor(uint64_t bytes)
+{
+    const uint64_t end = output_.Position() + bytes;
+    if (end >= claimedTo_ + kSmallestClaim) {
+        output_.ClaimRoom(end);
+        claimedTo_ = end;
     }
 }
 

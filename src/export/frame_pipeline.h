@@ -38,9 +38,7 @@ public:
     // What the frames are made of.
     enum class Source {
         // The frame in the store, the same for every frame. Its points are copied once into
-        // each slot, and as nothing but a write can fail between two frames, large frames go
-        // from the workers straight into the file instead of through the output's buffer:
-        // where a failed write comes to light then makes no difference to the user.
+        // each slot.
         Store,
         // Frames read one by one while the pipeline runs, as the store holds each.
         Input,
@@ -113,6 +111,8 @@ private:
     void Put(Slot& slot);
     void Turn(Slot& slot);
     void Write(const Slot& slot);
+    uint64_t TurnedBytesAhead() const;
+    void ClaimRoomFor(uint64_t bytes);
     void WaitForSlot(int64_t frame);
     // False when longest passed first.
     bool WaitUntilWritten(std::unique_lock<std::mutex>& lock, int64_t frames,
@@ -124,6 +124,10 @@ private:
     void RunWorker();
     void RunWriter();
     Slot& SlotOf(int64_t frame) { return *slots_[static_cast<size_t>(frame) % slots_.size()]; }
+    const Slot& SlotOf(int64_t frame) const
+    {
+        return *slots_[static_cast<size_t>(frame) % slots_.size()];
+    }
 
     OutputFile& output_;
     WindowPort& window_;
@@ -154,6 +158,7 @@ private:
     int64_t taken_ = 0;  // frames a worker has begun
     int64_t written_ = 0;  // frames written, all of them before this one
     int64_t viewed_ = 0;  // frames whose view is shown
+    uint64_t claimedTo_ = 0;  // the writer's: the end of the room claimed for the output
     bool finishing_ = false;  // no more frames come
     bool stopping_ = false;
     std::exception_ptr failure_;  // the first failure of a worker or of the writer

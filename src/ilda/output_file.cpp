@@ -1,9 +1,11 @@
 #include "ilda/output_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -108,7 +110,7 @@ OutputFile::OutputFile(const std::string& path, CommitCalls& calls) : path_(path
         throw CannotOpen("cannot be written: no file name");
     path_ = TargetOf(path);
     RefuseReadOnly(path_);
-    buffer_.resize(kMaxReserve);  // before the temporary, so that nothing can throw after it
+    buffer_.resize(kBufferSize);  // before the temporary, so that nothing can throw after it
     // A fixed name rather than one grown from the target's, so that it fits wherever the
     // target's name fits.
     std::string pattern = FolderOf(path_) + "/.orbivane-XXXXXX";
@@ -127,9 +129,14 @@ OutputFile::~OutputFile()
     Discard();
 }
 
+// Only whole pieces are written out: the rest of the buffer, less than a piece, moves to its
+// front, which stays at a multiple of kPiece in the file.
 void OutputFile::MakeRoom(size_t)
 {
-    Flush();
+    const size_t whole = used_ / kPiece * kPiece;
+    WriteAll(buffer_.data(), whole);
+    std::memmove(buffer_.data(), buffer_.data() + whole, used_ - whole);
+    used_ -= whole;
 }
 
 void OutputFile::Flush()
@@ -138,10 +145,19 @@ void OutputFile::Flush()
     used_ = 0;
 }
 
-void OutputFile::WriteThrough(std::span<const uint8_t> bytes)
+void OutputFile::ClaimRoom(uint64_t end)
 {
-    Flush();
-    WriteAll(bytes.data(), bytes.size());
+    rlimit limit {};
+    if (claims_ && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        end = std::min<uint64_t>(end, limit.rlim_cur);  // past it the system stops the program
+    if (!claims_ || end <= claimed_)
+        return;
+    const auto from = static_cast<off_t>(claimed_);
+    if (fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, from, static_cast<off_t>(end) - from) != 0) {
+        claims_ = false;
+        return;
+    }
+    claimed_ = end;
 }
 
 void OutputFile::WriteAll(const uint8_t* bytes, size_t count)
@@ -154,6 +170,7 @@ void OutputFile::WriteAll(const uint8_t* bytes, size_t count)
         if (wrote <= 0)
             throw WriteError("write error: " + (wrote < 0 ? Reason() : "nothing written"));
         done += static_cast<size_t>(wrote);
+        written_ += static_cast<uint64_t>(wrote);
     }
 }
 

@@ -37,9 +37,15 @@ public:
     explicit OutputFile(const std::string& path, CommitCalls& calls = SystemCommitCalls());
     ~OutputFile();
 
-    // The bytes written out at once behind those put so far, without a copy through the
-    // buffer, for pieces so large that the copy costs more than the write. Throws WriteError.
-    void WriteThrough(std::span<const uint8_t> bytes);
+    // How many bytes were put into the file so far, written out or still in the buffer.
+    uint64_t Position() const { return written_ + used_; }
+
+    // Claims room on the disk for the file's bytes up to `end`, which are sure to be written,
+    // in one go: writing into claimed room costs the system less than making room for every
+    // write. The file's size is left as it is. Where the system cannot (no room, a kind of
+    // file system without claims, the file-size limit), nothing more is claimed, and the
+    // writes fail where they would have.
+    void ClaimRoom(uint64_t end);
 
     // Throws WriteError; the temporary is removed and the target left as it was, but for a
     // failing sync of the folder after the file was replaced, which the message tells. A stop
@@ -49,6 +55,14 @@ public:
     static CommitCalls& SystemCommitCalls();
 
 private:
+    // The bytes are written out in whole pieces of this size, at multiples of it in the file,
+    // but for the last write: the system takes such writes into its cache at far less cost
+    // than pieces of any length at any place.
+    static constexpr size_t kPiece = 256 << 10;
+    // Room for a piece less one byte, left over from the last write, and for several pieces
+    // more, of which the largest reserve is one.
+    static constexpr size_t kBufferSize = kPiece + 2 * kMaxReserve;
+
     void MakeRoom(size_t count) override;
     void Flush();
     bool PutInPlace();
@@ -63,6 +77,9 @@ private:
     std::string temporaryPath_;
     int listedSlot_ = -1;
     int descriptor_ = -1;
+    uint64_t written_ = 0;  // bytes written out
+    uint64_t claimed_ = 0;  // bytes of room claimed
+    bool claims_ = true;  // whether claims are still made
 };
 
 }  // namespace orbivane

@@ -12,6 +12,7 @@
 
 #include "ilda/errors.h"
 #include "ilda/output_file.h"
+#include "support/file_size_limit.h"
 #include "support/tool_fixture.h"
 
 namespace orbivane {
@@ -124,6 +125,66 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialTarget,
             },
             "not a regular file"}),
     [](const ::testing::TestParamInfo<Obstacle>& row) { return std::string(row.param.name); });
+
+// Bytes put one by one, reserved and put in runs of many lengths, through several buffers'
+// worth: the file holds them in their order, whatever pieces they were written out in.
+TEST_F(OutputFileTest, BytesPutInPiecesOfAnyLengthComeOutInTheirOrder)
+{
+    const size_t lengths[] = {1, 7, 32, 4095, 262143, 262145, 300000, ByteSink::kMaxReserve};
+    Bytes expected;
+    OutputFile output(PathOf("out.ild"));
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < std::size(lengths); ++i) {
+            const size_t length = lengths[(i * 5 + static_cast<size_t>(round)) % std::size(lengths)];
+            Bytes piece(length);
+            for (size_t j = 0; j < length; ++j)
+                piece[j] = static_cast<uint8_t>(expected.size() + j * 7 + i);
+            expected.insert(expected.end(), piece.begin(), piece.end());
+            if (length == 1)
+                output.Put(piece[0]);
+            else if (i % 2 == 0)
+                std::copy(piece.begin(), piece.end(), output.Reserve(length));
+            else
+                output.PutBytes(piece);
+            EXPECT_EQ(output.Position(), expected.size());
+        }
+    }
+    output.Commit();
+    EXPECT_TRUE(testing::ReadAll(PathOf("out.ild")) == expected);
+}
+
+// Room claimed for the bytes ahead changes none of them, nor where a write past the file-size
+// limit fails, nor its message.
+TEST_F(OutputFileTest, ClaimedRoomChangesNoByteAndNoFailure)
+{
+    const Bytes bytes(3 << 20, 0x5A);
+    const auto save = [&](bool claim, const std::string& name) {
+        OutputFile output(PathOf(name));
+        if (claim)
+            output.ClaimRoom(bytes.size());
+        output.PutBytes(bytes);
+        output.Commit();
+    };
+    save(true, "claimed.ild");
+    EXPECT_TRUE(testing::ReadAll(PathOf("claimed.ild")) == bytes);
+    struct stat info { };
+    ASSERT_EQ(stat(PathOf("claimed.ild").c_str(), &info), 0);
+    EXPECT_LE(static_cast<uint64_t>(info.st_blocks) * 512, bytes.size() + (1 << 20));
+    std::string failures[2];
+    {
+        const testing::FileSizeLimit limit((1 << 20) + 5);
+        for (const bool claim : {false, true}) {
+            try {
+                save(claim, "limited.ild");
+            } catch (const WriteError& failure) {
+                failures[claim] = failure.what();
+            }
+        }
+    }
+    EXPECT_EQ(failures[0], "write error: File too large");
+    EXPECT_EQ(failures[1], failures[0]);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("limited.ild")));
+}
 
 TEST_F(OutputFileTest, ALinkToAFileStaysAndTheFileItNamesIsReplaced)
 {
