@@ -39,7 +39,7 @@ namespace {
 
 using namespace orbivane::bench;
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr int kFrames = 1000;
 constexpr int kPoints = 32000;
 constexpr double kTotalPoints = static_cast<double>(kFrames) * kPoints;

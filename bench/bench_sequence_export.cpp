@@ -38,7 +38,7 @@ namespace {
 
 using namespace orbivane::bench;
 
-constexpr int kRuns = 2;
+constexpr int kRuns = 3;
 constexpr long kSameMemoryKiB = 1024;
 constexpr long kMostMoreMemoryKiB = 64 * 1024;
 constexpr double kGoal = 0.8;

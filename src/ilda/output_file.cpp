@@ -164,7 +164,8 @@ void OutputFile::WriteAll(const uint8_t* bytes, size_t count)
 {
     size_t done = 0;
     while (done < count) {
-        const ssize_t wrote = ::write(descriptor_, bytes + done, count - done);
+        const ssize_t wrote =
+            ::write(descriptor_, bytes + done, std::min(count - done, kLargestWrite));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)

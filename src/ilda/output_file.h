@@ -59,6 +59,9 @@ private:
     // but for the last write: the system takes such writes into its cache at far less cost
     // than pieces of any length at any place.
     static constexpr size_t kPiece = 256 << 10;
+    // And at most this many bytes a write: for a larger one the system takes memory in
+    // larger blocks, which on some machines costs far more to take.
+    static constexpr size_t kLargestWrite = 1 << 20;
     // Room for a piece less one byte, left over from the last write, and for several pieces
     // more, of which the largest reserve is one.
     static constexpr size_t kBufferSize = kPiece + 2 * kMaxReserve;
