@@ -503,7 +503,8 @@ int PipelineWorkersFor(uint64_t bytes)
     CPU_ZERO(&usable);
     if (sched_getaffinity(0, sizeof usable, &usable) != 0)
         return 0;
-    return std::clamp(CPU_COUNT(&usable) - 1, 0, FramePipeline::kMostWorkers);
+    const int processors = CPU_COUNT(&usable);
+    return processors <= 1 ? 0 : std::min(processors, FramePipeline::kMostWorkers);
 }
 
 }  // namespace orbivane

@@ -170,7 +170,8 @@ private:
 
 // The workers for an export that writes about `bytes` bytes: none for a small one, or where
 // one processor is all the process may use, as threads would cost more than they give; else
-// one fewer than the processors it may use, at most FramePipeline::kMostWorkers.
+// one for each processor it may use, at most FramePipeline::kMostWorkers: the reading and the
+// writing thread spend most of their time waiting for the system's copies.
 int PipelineWorkersFor(uint64_t bytes);
 
 }  // namespace orbivane
