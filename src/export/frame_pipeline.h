@@ -24,11 +24,11 @@ namespace orbivane {
 // turned on the calling thread and handed to the sink before PutFrame returns. With workers
 // the output is ILDA sections, as IldaSink writes them: the calling thread goes on to the next
 // frame while workers turn and encode the frames in parallel and a writer thread puts them
-// into the output in their order. The file gets the same bytes; frames
-// read from the input go through the output's buffer as on the calling thread, in writes of
-// the same sizes, so that a failed write comes to light between the same two reads. The
-// window is used on the calling thread alone: each frame's view is shown there, in order,
-// once a worker has turned it.
+// into the output in their order. The file gets the same bytes, through the output's buffer
+// as on the calling thread, in writes of the same sizes, so that a failed write comes to light
+// between the same two reads. Frames read from the input may be put as copies of their
+// sections, whose points the workers store. The window is used on the calling thread alone:
+// each frame's view is shown there, in order, once a worker has turned it.
 class FramePipeline {
 public:
     // The most workers an export uses: beyond them the reading of the input and the writing
