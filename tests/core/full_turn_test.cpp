@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "rotation/full_turn.h"
@@ -160,6 +161,79 @@ TEST(FullTurnFrame, AgreesWithThePointFormAndStaysInsideTheFrame)
             EXPECT_EQ(clamped[count], 9);
         }
     }
+}
+
+// The frame loop runs several points at once, as wide as the machine allows, and must give
+// bit for bit what the point form gives whichever width runs: every mix of the 16-bit ends,
+// 0, small and odd values, turned by cosines of real angles and by cosines that put sums
+// exactly on halves (where rounding goes to the even neighbour) or past the 16-bit ends,
+// about pivots that end in halves. Frames of every short length, from an odd start, cover the
+// points done apart at a loop's end.
+TEST(FullTurnFrame, EveryWidthGivesWhatThePointFormGives)
+{
+    constexpr std::array<int16_t, 15> kValues {INT16_MIN, INT16_MIN + 1, -12347, -4, -3, -1, 0, 1,
+        2, 3, 4, 12347, INT16_MAX - 3, INT16_MAX - 1, INT16_MAX};
+    std::vector<FullPoint> points;
+    for (const int16_t x : kValues)
+        for (const int16_t y : kValues)
+            for (const int16_t z : kValues)
+                points.push_back({x, y, z});
+    std::vector<int16_t> x, y, z;
+    for (const FullPoint& p : points) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+        z.push_back(p.z);
+    }
+    std::vector<ViewCosines> views;
+    for (const float angle : {0.0f, 37.5f, 45.0f, 180.0f, -30.0f})
+        views.emplace_back(angle);
+    for (const auto& [c0, c90] : std::array<std::array<double, 2>, 5> {
+             {{0.5, 0.25}, {-0.5, 0.75}, {1.0, 0.0}, {0.0, -1.0}, {1.5, 0.5}}}) {
+        ViewCosines view(0.0f);
+        view.c0 = c0;
+        view.c90 = c90;
+        views.push_back(view);
+    }
+    constexpr std::array kPivots {kFullCentre, Pivot {0.5, -0.5, 0.5},
+        Pivot {-32767.5, 32767.5, -0.5}, Pivot {1234.5, -4321.0, 77.5}};
+    constexpr int16_t kUntouched = 0x5a5a;
+    const auto check = [&](size_t first, size_t count, const ViewCosines& view, uint8_t direction,
+                           const Pivot& pivot) {
+        std::vector<int16_t> outX(count + 1, kUntouched), outY(count + 1, kUntouched),
+            outZ(count + 1, kUntouched);
+        std::vector<uint8_t> clamped(count + 1, 9);
+        TurnFullFrame({std::span(x).subspan(first, count), std::span(y).subspan(first, count),
+                          std::span(z).subspan(first, count)},
+            view, direction,
+            {std::span(outX).first(count), std::span(outY).first(count),
+                std::span(outZ).first(count), std::span(clamped).first(count)},
+            pivot);
+        size_t wrong = 0;
+        for (size_t j = 0; j < count && wrong < 5; ++j) {
+            const TurnedPoint expected = TurnFullPoint(points[first + j], view, direction, pivot);
+            const TurnedPoint got {outX[j], outY[j], outZ[j], clamped[j]};
+            if (got != expected) {
+                ++wrong;
+                ADD_FAILURE() << "point " << first + j << ": " << testing::PrintToString(got)
+                              << ", expected " << testing::PrintToString(expected);
+            }
+        }
+        EXPECT_EQ(outX[count], kUntouched);
+        EXPECT_EQ(outY[count], kUntouched);
+        EXPECT_EQ(outZ[count], kUntouched);
+        EXPECT_EQ(clamped[count], 9);
+    };
+    for (const ViewCosines& view : views)
+        for (const Pivot& pivot : kPivots)
+            for (const uint8_t direction :
+                {kRight, kLeft, kDown, kUp, kClockwise, kAnticlockwise}) {
+                SCOPED_TRACE(testing::Message()
+                    << "cosines " << view.c0 << ", " << view.c90 << " pivot " << pivot.x << ", "
+                    << pivot.y << ", " << pivot.z << " direction " << int {direction});
+                check(0, points.size(), view, direction, pivot);
+                for (size_t count = 0; count <= 40; ++count)
+                    check(3, count, view, direction, pivot);
+            }
 }
 
 }  // namespace
