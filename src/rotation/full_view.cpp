@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "ilda/codec.h"
 #include "rotation/full_turn.h"
 #include "rotation/projection.h"
 
@@ -11,9 +10,37 @@ namespace orbivane {
 
 namespace {
 
-uint8_t HighByte(int16_t value)
+// ConvertValue of the high byte of value, without the branch that keeps the compiler from
+// running several points at once: the high byte as a signed number s is -128..127, and
+// ConvertValue gives s + 127 for s >= 0 and s + 256 - 127 below.
+int16_t OffsetOfHighByte(int16_t value)
 {
-    return static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+    const int32_t s = value >> 8;
+    return static_cast<int16_t>(s + 127 + ((s >> 7) & 2));
+}
+
+// The status a turned point is shown with: its own, or the blanking bit alone where it was
+// held at a 16-bit edge.
+uint8_t ShownStatus(uint8_t status, uint8_t clamped)
+{
+    const auto held = static_cast<uint8_t>(-static_cast<int32_t>(clamped != 0));
+    return static_cast<uint8_t>((status & ~held) | (kBlankingBit & held));
+}
+
+// The turned points as shown, over plain pointers that do not overlap: the statuses are
+// bytes, which may alias anything, so through the store and the room the compiler would
+// read every array's place again for each point and run them one at a time. Integer
+// arithmetic only, so the AVX2 build gives the same as any other.
+__attribute__((target_clones("avx2", "default"))) void ShowTurned(size_t count,
+    const int16_t* __restrict x, const int16_t* __restrict y, const uint8_t* __restrict clamped,
+    const uint8_t* __restrict status, int16_t* __restrict screenX, int16_t* __restrict screenY,
+    uint8_t* __restrict shown)
+{
+    for (size_t j = 0; j < count; ++j) {
+        screenX[j] = RestScreenX(OffsetOfHighByte(x[j]));
+        screenY[j] = RestScreenY(OffsetOfHighByte(y[j]));
+        shown[j] = ShownStatus(status[j], clamped[j]);
+    }
 }
 
 }  // namespace
@@ -29,11 +56,8 @@ ProjectedView ProjectFullView(
     TurnFullFrame({points(store.FullX), points(store.FullY), points(store.FullZ)},
         ViewCosines(angle), direction,
         {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)}, pivot);
-    for (int32_t j = 1; j <= count; ++j) {
-        store.ScreenX[j] = RestScreenX(ConvertValue(HighByte(turned.x[j])));
-        store.ScreenY[j] = RestScreenY(ConvertValue(HighByte(turned.y[j])));
-        room.status[j] = turned.clamped[j] != 0 ? kBlankingBit : store.PointStatus[j];
-    }
+    ShowTurned(static_cast<size_t>(count), &turned.x[1], &turned.y[1], &turned.clamped[1],
+        &store.PointStatus[1], &store.ScreenX[1], &store.ScreenY[1], &room.status[1]);
     return ViewOfStore(store, count, room.status);
 }
 
