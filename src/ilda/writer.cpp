@@ -59,7 +59,7 @@ inline uint8_t SavedHighByte(int16_t value)
 // a point is clamped is rarely predictable, and in 16 bits, so that the compiler can write
 // several records at once.
 template <bool kBlue>
-void WriteFlatRecords(
+__attribute__((target_clones("avx2", "default"))) void WriteFlatRecords(
     uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)
 {
     constexpr const layout::Record& kRecord = layout::k3D;
@@ -101,10 +101,11 @@ void WriteRecords<layout::k3D>(
 
 // A 10-byte record is none that the compiler writes several at a time, and byte by byte
 // each costs ten stores. So the first 8 bytes of a run of points are made as format 0 makes
-// its records, green and red as pairs, and then both are copied into place.
-template <>
-void WriteRecords<layout::k3DTrueColour>(
-    uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)
+// its records, by writeHeads(heads, start, end), green and red as pairs, and then both are
+// copied into place.
+template <typename WriteHeads>
+void WriteTrueColourRecords(uint8_t* __restrict records, const FrameStore& store, int first,
+    int last, WriteHeads&& writeHeads)
 {
     constexpr const layout::Record& kRecord = layout::k3DTrueColour;
     static_assert(kRecord.size == 10 && kRecord.status == layout::k3D.status &&
@@ -116,7 +117,7 @@ void WriteRecords<layout::k3DTrueColour>(
     for (int start = first; start <= last; start += kRun) {
         const int end = std::min(last, start + kRun - 1);
         const auto count = static_cast<size_t>(end - start + 1);
-        WriteFlatRecords<true>(heads, store, start, end, lastPoint);
+        writeHeads(heads, start, end);
         for (size_t i = 0; i < count; ++i) {
             tails[2 * i] = store.PointGreen[static_cast<size_t>(start) + i];
             tails[2 * i + 1] = store.PointRed[static_cast<size_t>(start) + i];
@@ -127,6 +128,15 @@ void WriteRecords<layout::k3DTrueColour>(
             std::memcpy(out + kRecord.size * i + kHead, tails + 2 * i, 2);
         }
     }
+}
+
+template <>
+void WriteRecords<layout::k3DTrueColour>(
+    uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)
+{
+    WriteTrueColourRecords(records, store, first, last, [&](uint8_t* heads, int start, int end) {
+        WriteFlatRecords<true>(heads, store, start, end, lastPoint);
+    });
 }
 
 void WriteRecordsOf(uint8_t formatCode, uint8_t* __restrict records, FrameStore& store, int first,
@@ -153,22 +163,23 @@ inline uint64_t HighByteFirst(int16_t value)
     return static_cast<uint16_t>((bits << 8) | (bits >> 8));
 }
 
-// The records of points first to last of a frame at full resolution, already turned and
-// clamped; the status is that of the 8-bit records. On a little-endian machine
-// the first eight bytes of each record are put together in a register and stored at once,
-// which is several times faster than storing byte by byte into records 8 or 10 apart.
-template <const layout::Record& kRecord>
-void WriteFullRecords(uint8_t* __restrict records, const FrameStore& store,
-    const TurnedFrame& turned, int first, int last)
+// The 8-byte records of points first to last of a frame at full resolution, already turned
+// and clamped, of a frame whose last point is lastPoint; the status is that of the 8-bit
+// records, byte 7 the palette index or with kBlue the point's blue. On a little-endian
+// machine the eight bytes of each record are put together in a register and stored at once,
+// which is several times faster than storing byte by byte into records 8 apart. Inlined into
+// each caller, so that the callers' vector widths hold for the loop.
+template <bool kBlue>
+[[gnu::always_inline]] inline void WriteFullHeads(uint8_t* __restrict records,
+    const FrameStore& store, const TurnedFrame& turned, int first, int last, int lastPoint)
 {
-    static_assert(
-        kRecord.hasZ && kRecord.x == 0 && kRecord.y == 2 && kRecord.z == 4 && kRecord.status == 6);
+    constexpr const layout::Record& kRecord = layout::k3D;
+    static_assert(kRecord.hasZ && kRecord.x == 0 && kRecord.y == 2 && kRecord.z == 4 &&
+        kRecord.status == 6 && kRecord.color == 7 && kRecord.size == 8);
     for (int p = first; p <= last; ++p) {
         uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
-        const uint8_t status = store.PointStatus[p];
-        const uint8_t written = WrittenStatus(status, turned.clamped[p]);
-        // The byte behind the status: blue, or the colour index.
-        const uint8_t eighth = kRecord.trueColour ? store.PointBlue[p] : store.PointColor[p];
+        const uint8_t written = WrittenStatus(store.PointStatus[p], turned.clamped[p]);
+        const uint8_t eighth = kBlue ? store.PointBlue[p] : store.PointColor[p];
         if constexpr (std::endian::native == std::endian::little) {
             const uint64_t word = HighByteFirst(turned.x[p]) | HighByteFirst(turned.y[p]) << 16 |
                 HighByteFirst(turned.z[p]) << 32 | uint64_t {written} << 48 |
@@ -179,17 +190,29 @@ void WriteFullRecords(uint8_t* __restrict records, const FrameStore& store,
             Put16At(record + kRecord.y, turned.y[p]);
             Put16At(record + kRecord.z, turned.z[p]);
             record[kRecord.status] = written;
-            record[7] = eighth;
-        }
-        if constexpr (kRecord.trueColour) {
-            static_assert(kRecord.blue == 7 && kRecord.green == 8 && kRecord.red == 9);
-            record[kRecord.green] = store.PointGreen[p];
-            record[kRecord.red] = store.PointRed[p];
-        } else {
-            static_assert(kRecord.color == 7);
+            record[kRecord.color] = eighth;
         }
     }
-    MarkLastRecord<kRecord>(records, first, last, last);
+    MarkLastRecord<kRecord>(records, first, last, lastPoint);
+}
+
+// The records several at a time, as wide as the machine runs them.
+template <bool kBlue>
+__attribute__((target_clones("avx2", "default"))) void WriteFullHeadsAtWidth(
+    uint8_t* __restrict records, const FrameStore& store, const TurnedFrame& turned, int first,
+    int last, int lastPoint)
+{
+    WriteFullHeads<kBlue>(records, store, turned, first, last, lastPoint);
+}
+
+void WriteFullRecords(uint8_t formatCode, uint8_t* __restrict records, const FrameStore& store,
+    const TurnedFrame& turned, int pointCount)
+{
+    if (formatCode != layout::kTrueColour3D)
+        return WriteFullHeadsAtWidth<false>(records, store, turned, 1, pointCount, pointCount);
+    WriteTrueColourRecords(records, store, 1, pointCount, [&](uint8_t* heads, int start, int end) {
+        WriteFullHeadsAtWidth<true>(heads, store, turned, start, end, pointCount);
+    });
 }
 
 size_t RecordSizeOf(uint8_t formatCode)
@@ -248,11 +271,9 @@ void WriteFullFrameSection(ByteSink& output, const FrameStore& store, const Turn
     CheckPointIndex(pointCount);
     const uint8_t formatCode = OutputFormatOf(store);
     WriteFrameHeader(output, formatCode, pointCount, frameIndex, frameTotal);
-    uint8_t* records = output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount));
-    if (formatCode == layout::kTrueColour3D)
-        WriteFullRecords<layout::k3DTrueColour>(records, store, turned, 1, pointCount);
-    else
-        WriteFullRecords<layout::k3D>(records, store, turned, 1, pointCount);
+    WriteFullRecords(formatCode,
+        output.Reserve(RecordSizeOf(formatCode) * static_cast<size_t>(pointCount)), store, turned,
+        pointCount);
 }
 
 void WritePaletteSection(ByteSink& output, const Palette& palette)

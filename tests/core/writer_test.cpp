@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 
 #include "ilda/writer.h"
 #include "support/tool_fixture.h"
@@ -175,6 +177,55 @@ TEST_F(Writer, EveryRecordOfALongTrueColourFrameIsItsOwnPoints)
         ASSERT_EQ(Bytes(record, record + 10), expected) << "point " << p;
         EXPECT_EQ(store.ScreenX[p], x) << "point " << p;
         EXPECT_EQ(store.ScreenY[p], y) << "point " << p;
+    }
+}
+
+// At full resolution, in both formats and long enough that the records are made in several
+// pieces: each record holds its own point's turned coordinates high byte first, its status
+// (blanked where it was held) and its colour.
+TEST_F(Writer, EveryRecordOfALongFullResolutionFrameIsItsOwnPoints)
+{
+    FrameStore& store = state->store;
+    constexpr int kCount = 1300;
+    constexpr std::array<int16_t, 6> kEnds {INT16_MIN, -1, 0, 1, 0x1234, INT16_MAX};
+    const auto turned = std::make_unique<TurnedFrame>();
+    for (int p = 1; p <= kCount; ++p) {
+        turned->x[p] = p % 7 < 6 ? kEnds[p % 7] : static_cast<int16_t>(p * 4099);
+        turned->y[p] = static_cast<int16_t>(p * -3001);
+        turned->z[p] = kEnds[p % 6];
+        turned->clamped[p] = p % 5 == 0;
+        store.PointStatus[p] = static_cast<uint8_t>(p * 7);
+        store.PointColor[p] = static_cast<uint8_t>(p * 3);
+        store.PointBlue[p] = static_cast<uint8_t>(p);
+        store.PointGreen[p] = static_cast<uint8_t>(p >> 3);
+        store.PointRed[p] = static_cast<uint8_t>(255 - p);
+    }
+    const auto bytesOf = [](int16_t value) {
+        const auto bits = static_cast<uint16_t>(value);
+        return std::array<uint8_t, 2> {static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
+    };
+    for (const bool trueColour : {false, true}) {
+        SCOPED_TRACE(trueColour ? "format 4" : "format 0");
+        store.TrueColour = trueColour;
+        const Bytes section = Written(
+            [&](OutputFile& out) { WriteFullFrameSection(out, store, *turned, kCount, 1, 1); });
+        const size_t size = trueColour ? 10 : 8;
+        ASSERT_EQ(section.size(), 32u + size * kCount);
+        for (int p = 1; p <= kCount; ++p) {
+            const auto kept =
+                static_cast<uint8_t>(turned->clamped[p] ? 64 : store.PointStatus[p] & 127);
+            const auto [x0, x1] = bytesOf(turned->x[p]);
+            const auto [y0, y1] = bytesOf(turned->y[p]);
+            const auto [z0, z1] = bytesOf(turned->z[p]);
+            Bytes expected {x0, x1, y0, y1, z0, z1,
+                static_cast<uint8_t>(p == kCount ? kept | 128 : kept),
+                trueColour ? store.PointBlue[p] : store.PointColor[p]};
+            if (trueColour)
+                expected.insert(expected.end(), {store.PointGreen[p], store.PointRed[p]});
+            const auto record = section.begin() + 32 + static_cast<ptrdiff_t>(size) * (p - 1);
+            ASSERT_EQ(Bytes(record, record + static_cast<ptrdiff_t>(size)), expected)
+                << "point " << p;
+        }
     }
 }
 
