@@ -75,9 +75,11 @@ int Outside16(int32_t value)
 // checked projection runs again from point 1 and fails where it must. The sums are far inside
 // where RoundedToEven holds: the differences are checked to 16 bits and the cosines are at
 // most 1 in size. The cosines and the pivot are copied, so that no store through the byte
-// arrays can make the compiler read them again for every point.
+// arrays can make the compiler read them again for every point. Also built for AVX2, picked
+// at run time: as in the turn at full resolution, every width gives the same bits.
 template <TurnAxis kAxis>
-void ProjectAll(FrameStore& store, int32_t count, const ViewCosines& view, const Pivot& pivot)
+__attribute__((target_clones("avx2", "default"))) void ProjectAll(
+    FrameStore& store, int32_t count, const ViewCosines& view, const Pivot& pivot)
 {
     const double c0 = view.c0;
     const double c90 = view.c90;
