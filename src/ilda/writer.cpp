@@ -148,27 +148,32 @@ void WriteRecordsOf(uint8_t formatCode, uint8_t* __restrict records, FrameStore&
         WriteRecords<layout::k3D>(records, store, first, last, lastPoint);
 }
 
-inline void Put16At(uint8_t* bytes, int16_t value)
+// The 16-bit word that, stored in the machine's byte order, puts first and then second.
+inline uint16_t WordOfBytes(uint8_t first, uint8_t second)
 {
-    const auto bits = static_cast<uint16_t>(value);
-    bytes[0] = static_cast<uint8_t>(bits >> 8);
-    bytes[1] = static_cast<uint8_t>(bits & 255);
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<uint16_t>(first | second << 8);
+    return static_cast<uint16_t>(first << 8 | second);
 }
 
-// A 16-bit value with its bytes swapped, in the low bits of a 64-bit word: on a little-endian
-// machine, stored as the high byte first.
-inline uint64_t HighByteFirst(int16_t value)
+// The word that stores value high byte first.
+inline uint16_t HighByteFirst(int16_t value)
 {
     const auto bits = static_cast<uint16_t>(value);
-    return static_cast<uint16_t>((bits << 8) | (bits >> 8));
+    return WordOfBytes(static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits & 255));
+}
+
+inline void PutWord(uint8_t* bytes, uint16_t word)
+{
+    std::memcpy(bytes, &word, sizeof word);
 }
 
 // The 8-byte records of points first to last of a frame at full resolution, already turned
 // and clamped, of a frame whose last point is lastPoint; the status is that of the 8-bit
-// records, byte 7 the palette index or with kBlue the point's blue. On a little-endian
-// machine the eight bytes of each record are put together in a register and stored at once,
-// which is several times faster than storing byte by byte into records 8 apart. Inlined into
-// each caller, so that the callers' vector widths hold for the loop.
+// records, byte 7 the palette index or with kBlue the point's blue. Each record is stored as
+// four 16-bit words, which the compiler stores for several points at once by interleaving
+// four rows of words. Inlined into each caller, so that the callers' vector widths hold for
+// the loop.
 template <bool kBlue>
 [[gnu::always_inline]] inline void WriteFullHeads(uint8_t* __restrict records,
     const FrameStore& store, const TurnedFrame& turned, int first, int last, int lastPoint)
@@ -180,18 +185,10 @@ template <bool kBlue>
         uint8_t* record = records + kRecord.size * static_cast<size_t>(p - first);
         const uint8_t written = WrittenStatus(store.PointStatus[p], turned.clamped[p]);
         const uint8_t eighth = kBlue ? store.PointBlue[p] : store.PointColor[p];
-        if constexpr (std::endian::native == std::endian::little) {
-            const uint64_t word = HighByteFirst(turned.x[p]) | HighByteFirst(turned.y[p]) << 16 |
-                HighByteFirst(turned.z[p]) << 32 | uint64_t {written} << 48 |
-                uint64_t {eighth} << 56;
-            std::memcpy(record, &word, sizeof word);
-        } else {
-            Put16At(record + kRecord.x, turned.x[p]);
-            Put16At(record + kRecord.y, turned.y[p]);
-            Put16At(record + kRecord.z, turned.z[p]);
-            record[kRecord.status] = written;
-            record[kRecord.color] = eighth;
-        }
+        PutWord(record + kRecord.x, HighByteFirst(turned.x[p]));
+        PutWord(record + kRecord.y, HighByteFirst(turned.y[p]));
+        PutWord(record + kRecord.z, HighByteFirst(turned.z[p]));
+        PutWord(record + kRecord.status, WordOfBytes(written, eighth));
     }
     MarkLastRecord<kRecord>(records, first, last, lastPoint);
 }
