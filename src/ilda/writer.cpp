@@ -8,6 +8,7 @@
 #include "ilda/codec.h"
 #include "ilda/layout.h"
 #include "ilda/numbers.h"
+#include "ilda/wide_loop.h"
 
 namespace orbivane {
 
@@ -59,7 +60,7 @@ inline uint8_t SavedHighByte(int16_t value)
 // a point is clamped is rarely predictable, and in 16 bits, so that the compiler can write
 // several records at once.
 template <bool kBlue>
-__attribute__((target_clones("avx2", "default"))) void WriteFlatRecords(
+ORBIVANE_WIDE_LOOP void WriteFlatRecords(
     uint8_t* __restrict records, FrameStore& store, int first, int last, int lastPoint)
 {
     constexpr const layout::Record& kRecord = layout::k3D;
@@ -193,11 +194,10 @@ template <bool kBlue>
     MarkLastRecord<kRecord>(records, first, last, lastPoint);
 }
 
-// The records several at a time, as wide as the machine runs them.
+// WriteFullHeads as wide as the machine runs it.
 template <bool kBlue>
-__attribute__((target_clones("avx2", "default"))) void WriteFullHeadsAtWidth(
-    uint8_t* __restrict records, const FrameStore& store, const TurnedFrame& turned, int first,
-    int last, int lastPoint)
+ORBIVANE_WIDE_LOOP void WriteFullHeadsAtWidth(uint8_t* __restrict records, const FrameStore& store,
+    const TurnedFrame& turned, int first, int last, int lastPoint)
 {
     WriteFullHeads<kBlue>(records, store, turned, first, last, lastPoint);
 }

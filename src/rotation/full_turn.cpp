@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "ilda/numbers.h"
+#include "ilda/wide_loop.h"
 
 namespace orbivane {
 
@@ -61,15 +62,12 @@ inline PlaneTurn TurnInPlane(int16_t x, int16_t y, double c0, double c90, const 
 
 // A loop over plain pointers that do not overlap, and cosines and pivot by value: the flags
 // are bytes, which may alias anything, so through spans and references the compiler would
-// reload pointers, cosines and pivot for every point, or check overlaps at run time. Also
-// built for AVX2, which the machine picks at run time and which runs twice the points at once:
-// the same operations, each rounded alike at any width, and no fused multiply-add, which the
-// build forbids, so each width gives the same bits.
+// reload pointers, cosines and pivot for every point, or check overlaps at run time.
 template <TurnAxis kAxis>
-__attribute__((target_clones("avx2", "default"))) void TurnRun(size_t count,
-    const int16_t* __restrict inX, const int16_t* __restrict inY, const int16_t* __restrict inZ,
-    ViewCosines view, Pivot p, int16_t* __restrict outX, int16_t* __restrict outY,
-    int16_t* __restrict outZ, uint8_t* __restrict clamped)
+ORBIVANE_WIDE_LOOP void TurnRun(size_t count, const int16_t* __restrict inX,
+    const int16_t* __restrict inY, const int16_t* __restrict inZ, ViewCosines view, Pivot p,
+    int16_t* __restrict outX, int16_t* __restrict outY, int16_t* __restrict outZ,
+    uint8_t* __restrict clamped)
 {
     const double c0 = view.c0;
     const double c90 = view.c90;

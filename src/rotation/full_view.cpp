@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "ilda/wide_loop.h"
 #include "rotation/full_turn.h"
 #include "rotation/projection.h"
 
@@ -29,10 +30,9 @@ uint8_t ShownStatus(uint8_t status, uint8_t clamped)
 
 // The turned points as shown, over plain pointers that do not overlap: the statuses are
 // bytes, which may alias anything, so through the store and the room the compiler would
-// read every array's place again for each point and run them one at a time. Integer
-// arithmetic only, so the AVX2 build gives the same as any other.
-__attribute__((target_clones("avx2", "default"))) void ShowTurned(size_t count,
-    const int16_t* __restrict x, const int16_t* __restrict y, const uint8_t* __restrict clamped,
+// read every array's place again for each point and run them one at a time.
+ORBIVANE_WIDE_LOOP void ShowTurned(size_t count, const int16_t* __restrict x,
+    const int16_t* __restrict y, const uint8_t* __restrict clamped,
     const uint8_t* __restrict status, int16_t* __restrict screenX, int16_t* __restrict screenY,
     uint8_t* __restrict shown)
 {

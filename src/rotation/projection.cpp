@@ -5,6 +5,7 @@
 #include <span>
 
 #include "ilda/numbers.h"
+#include "ilda/wide_loop.h"
 #include "rotation/direction.h"
 
 namespace orbivane {
@@ -75,10 +76,9 @@ int Outside16(int32_t value)
 // checked projection runs again from point 1 and fails where it must. The sums are far inside
 // where RoundedToEven holds: the differences are checked to 16 bits and the cosines are at
 // most 1 in size. The cosines and the pivot are copied, so that no store through the byte
-// arrays can make the compiler read them again for every point. Also built for AVX2, picked
-// at run time: as in the turn at full resolution, every width gives the same bits.
+// arrays can make the compiler read them again for every point.
 template <TurnAxis kAxis>
-__attribute__((target_clones("avx2", "default"))) void ProjectAll(
+ORBIVANE_WIDE_LOOP void ProjectAll(
     FrameStore& store, int32_t count, const ViewCosines& view, const Pivot& pivot)
 {
     const double c0 = view.c0;

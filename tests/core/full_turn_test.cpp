@@ -214,8 +214,8 @@ TEST(FullTurnFrame, EveryWidthGivesWhatThePointFormGives)
             const TurnedPoint got {outX[j], outY[j], outZ[j], clamped[j]};
             if (got != expected) {
                 ++wrong;
-                ADD_FAILURE() << "point " << first + j << ": " << testing::PrintToString(got)
-                              << ", expected " << testing::PrintToString(expected);
+                ADD_FAILURE() << "point " << first + j << ": " << ::testing::PrintToString(got)
+                              << ", expected " << ::testing::PrintToString(expected);
             }
         }
         EXPECT_EQ(outX[count], kUntouched);
@@ -227,7 +227,7 @@ TEST(FullTurnFrame, EveryWidthGivesWhatThePointFormGives)
         for (const Pivot& pivot : kPivots)
             for (const uint8_t direction :
                 {kRight, kLeft, kDown, kUp, kClockwise, kAnticlockwise}) {
-                SCOPED_TRACE(testing::Message()
+                SCOPED_TRACE(::testing::Message()
                     << "cosines " << view.c0 << ", " << view.c90 << " pivot " << pivot.x << ", "
                     << pivot.y << ", " << pivot.z << " direction " << int {direction});
                 check(0, points.size(), view, direction, pivot);

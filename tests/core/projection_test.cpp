@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "ilda/errors.h"
 #include "rotation/projection.h"
 #include "support/scripted_window.h"
@@ -62,6 +67,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectPointTable,
     [](const ::testing::TestParamInfo<ProjectionCase>& row) {
         return std::string(row.param.name);
     });
+
+// The frame loop runs several points at once, as wide as the machine allows, and must give
+// bit for bit what the point form gives whichever width runs: every mix of the square's edges,
+// its centre and values past it, at angles that turn points out of the square, about pivots
+// that end in halves; frames of every short length cover the points done apart at the loop's
+// end.
+TEST(ProjectViewFrame, EveryWidthGivesWhatThePointFormGives)
+{
+    constexpr std::array<int16_t, 11> kValues {-2, 0, 1, 2, 126, 127, 128, 253, 254, 255, 300};
+    constexpr std::array<uint8_t, 6> kDepths {0, 1, 127, 128, 254, 255};
+    auto store = std::make_unique<FrameStore>();
+    auto single = std::make_unique<FrameStore>();
+    int16_t total = 0;
+    for (const int16_t x : kValues)
+        for (const int16_t y : kValues)
+            for (const uint8_t z : kDepths) {
+                ++total;
+                store->PointX[total] = x;
+                store->PointY[total] = y;
+                store->PointZ[total] = z;
+            }
+    *single = *store;
+    std::vector<int16_t> counts {total};
+    for (int16_t count = 0; count <= 40; ++count)
+        counts.push_back(count);
+    constexpr std::array kPivots {
+        kOffsetCentre, Pivot {127.5, 126.5, 0.5}, Pivot {1.5, 254.5, 127.0}};
+    for (const float angle : {0.0f, 37.5f, 45.0f, 180.0f, -30.0f, 248.4f})
+        for (const Pivot& pivot : kPivots)
+            for (const uint8_t direction :
+                {kRight, kLeft, kDown, kUp, kClockwise, kAnticlockwise}) {
+                SCOPED_TRACE(::testing::Message()
+                    << "angle " << angle << " pivot " << pivot.x << ", " << pivot.y << ", "
+                    << pivot.z << " direction " << int {direction});
+                for (const int16_t count : counts) {
+                    store->PointCount = count;
+                    std::fill_n(store->ScreenX.begin(), total + 2, int16_t {0x5a5a});
+                    std::fill_n(store->ScreenY.begin(), total + 2, int16_t {0x5a5a});
+                    ProjectView(*store, angle, direction, pivot);
+                    for (int16_t j = 1; j <= count; ++j) {
+                        ProjectPoint(*single, j, angle, direction, pivot);
+                        ASSERT_EQ(store->ScreenX[j], single->ScreenX[j]) << "point " << j;
+                        ASSERT_EQ(store->ScreenY[j], single->ScreenY[j]) << "point " << j;
+                    }
+                    ASSERT_EQ(store->ScreenX[count + 1], 0x5a5a);
+                    ASSERT_EQ(store->ScreenY[count + 1], 0x5a5a);
+                }
+            }
+}
 
 class DrawViewTest : public ::testing::Test {
 protected:
