@@ -67,7 +67,11 @@ void FillStore(FrameStore& store, bool trueColour)
 template <typename Work>
 void Time(const char* name, int repeats, Work&& work)
 {
-    work();  // warm the caches and the sink's buffer
+    // Warms the caches and the sink's buffer, and gives the processor time to reach its
+    // full clock: without it the kernel timed first ran at two speeds.
+    const Stopwatch warming;
+    while (warming.Seconds() < 0.05)
+        work();
     std::vector<double> seconds;
     for (int i = 0; i < repeats; ++i)
         seconds.push_back(TimeSeconds(work));
