@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ namespace {
 
 using namespace orbivane::bench;
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr long kSameMemoryKiB = 1024;
 constexpr long kMostMoreMemoryKiB = 64 * 1024;
 constexpr double kGoal = 0.8;
@@ -124,32 +125,53 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
            copySync = 1e30, load = 1e30;
     long bigPeak = 0;  // at 8 bits, as the middling and the small input are exported
     long otherPeak = 0;  // at full resolution and with --pivot picture
+    // The steps of a round, begun one step later each round: right after a synced copy is
+    // removed the system is slow to take memory for a while, which would otherwise fall on
+    // the same step in every round.
+    const std::vector<std::function<void(int)>> steps {
+        [&](int run) {
+            const ChildRun r = Render(big, output, true);
+            PrintRun("render --source sequence", run, size, r.seconds);
+            render = std::min(render, r.seconds);
+            bigPeak = std::max(bigPeak, r.maxRssKiB);
+        },
+        [&](int run) {
+            const ChildRun n = Render(big, output, false);
+            PrintRun("render, fsync off", run, size, n.seconds);
+            renderNoSync = std::min(renderNoSync, n.seconds);
+            bigPeak = std::max(bigPeak, n.maxRssKiB);
+        },
+        [&](int run) {
+            const ChildRun f = Render(big, output, true, {"--full-resolution"});
+            PrintRun("render, full resolution", run, size, f.seconds);
+            renderFull = std::min(renderFull, f.seconds);
+            otherPeak = std::max(otherPeak, f.maxRssKiB);
+        },
+        [&](int run) {
+            const ChildRun p = Render(big, output, true, {"--pivot", "picture"});
+            PrintRun("render, --pivot picture", run, size, p.seconds);
+            renderPicture = std::min(renderPicture, p.seconds);
+            otherPeak = std::max(otherPeak, p.maxRssKiB);
+        },
+        [&](int run) {
+            const double s = LoadOnly(big, output);
+            PrintRun("load alone (--source last)", run, size, s);
+            load = std::min(load, s);
+        },
+        [&](int run) {
+            const double s = Copy(big, output, false);
+            PrintRun("cp", run, size, s);
+            copy = std::min(copy, s);
+        },
+        [&](int run) {
+            const double s = Copy(big, output, true);
+            PrintRun("cp + fsync", run, size, s);
+            copySync = std::min(copySync, s);
+        },
+    };
     for (int run = 1; run <= kRuns; ++run) {
-        const ChildRun r = Render(big, output, true);
-        PrintRun("render --source sequence", run, size, r.seconds);
-        render = std::min(render, r.seconds);
-        bigPeak = std::max(bigPeak, r.maxRssKiB);
-        const ChildRun n = Render(big, output, false);
-        PrintRun("render, fsync off", run, size, n.seconds);
-        renderNoSync = std::min(renderNoSync, n.seconds);
-        bigPeak = std::max(bigPeak, n.maxRssKiB);
-        const ChildRun f = Render(big, output, true, {"--full-resolution"});
-        PrintRun("render, full resolution", run, size, f.seconds);
-        renderFull = std::min(renderFull, f.seconds);
-        otherPeak = std::max(otherPeak, f.maxRssKiB);
-        const ChildRun p = Render(big, output, true, {"--pivot", "picture"});
-        PrintRun("render, --pivot picture", run, size, p.seconds);
-        renderPicture = std::min(renderPicture, p.seconds);
-        otherPeak = std::max(otherPeak, p.maxRssKiB);
-        double s = LoadOnly(big, output);
-        PrintRun("load alone (--source last)", run, size, s);
-        load = std::min(load, s);
-        s = Copy(big, output, false);
-        PrintRun("cp", run, size, s);
-        copy = std::min(copy, s);
-        s = Copy(big, output, true);
-        PrintRun("cp + fsync", run, size, s);
-        copySync = std::min(copySync, s);
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[(i + static_cast<size_t>(run - 1)) % steps.size()](run);
     }
     long middlingPeak = 0;
     long smallPeak = 0;
