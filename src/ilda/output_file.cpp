@@ -165,7 +165,7 @@ void OutputFile::WriteAll(const uint8_t* bytes, size_t count)
     size_t done = 0;
     while (done < count) {
         const ssize_t wrote =
-            ::write(descriptor_, bytes + done, std::min(count - done, kLargestWrite));
+            ::write(descriptor_, bytes + done, std::min(count - done, kPiece));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)

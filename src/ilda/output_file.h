@@ -55,15 +55,13 @@ public:
     static CommitCalls& SystemCommitCalls();
 
 private:
-    // The bytes are written out in whole pieces of this size, at multiples of it in the file,
+    // The bytes are written out a piece of this size a write, at multiples of it in the file,
     // but for the last write: the system takes such writes into its cache at far less cost
-    // than pieces of any length at any place.
+    // than pieces of any length at any place, and for larger ones it takes memory in larger
+    // blocks, which on some machines costs far more.
     static constexpr size_t kPiece = 256 << 10;
-    // And at most this many bytes a write: for a larger one the system takes memory in
-    // larger blocks, which on some machines costs far more to take.
-    static constexpr size_t kLargestWrite = 1 << 20;
-    // Room for a piece less one byte, left over from the last write, and for several pieces
-    // more, of which the largest reserve is one.
+    // Room for what is left over from the last write, less than a piece, and for twice the
+    // largest reserve, so that the buffer is written out a few pieces at a time.
     static constexpr size_t kBufferSize = kPiece + 2 * kMaxReserve;
 
     void MakeRoom(size_t count) override;
