@@ -20,10 +20,6 @@ namespace orbivane {
 
 namespace {
 
-// From this size on the room for an ILDA output is claimed on the disk before it is written:
-// below it the claim would cost about what it saves.
-constexpr uint64_t kSmallestClaim = 1 << 20;
-
 // The bytes a last-frame export writes at least: its frames, each of the frame in the store.
 uint64_t LastFrameBytes(const FrameStore& store, int32_t frames)
 {
@@ -57,7 +53,7 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
     const Pivots pivots = FramePivots(state.store, state.settings.Pivot);
     const uint64_t bytes = LastFrameBytes(state.store, total);
-    if (!IsGifPath(path) && bytes >= kSmallestClaim)
+    if (!IsGifPath(path))
         output.ClaimRoom(bytes);
     FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Store, pivots,
         state.settings.FullResolution, WorkersFor(path, bytes));

@@ -20,9 +20,6 @@ namespace {
 // Below this many bytes an export is over before threads would pay for their start.
 constexpr uint64_t kSmallestPipelined = 1 << 20;
 
-// The least room on the disk that the writer claims for the frames ahead of it.
-constexpr uint64_t kSmallestClaim = 1 << 20;
-
 // The frames waiting for a worker that wake one: it turns them one after the other.
 constexpr int64_t kFramesPerWake = 2;
 
@@ -193,11 +190,8 @@ void FramePipeline::PutCopiedFrame(
 {
     Slot& slot = SlotOf(put_);
     if (slot.copy.count == 0) {
-        if (behindStore_ == nullptr) {
-            PutFrame(store, angle, direction, index, total);
-            return;
-        }
-        slot.copy = SlotOf(lastCopied_).copy;
+        PutFrame(store, angle, direction, index, total);  // the frame before it again
+        return;
     }
     FillParameters(slot, angle, direction, index, total);
     slot.holdsTheStore = false;
@@ -338,7 +332,7 @@ void FramePipeline::RunWriter()
         lock.unlock();
         if (!failure) {
             try {
-                ClaimRoomFor(turned);
+                output_.ClaimRoom(output_.Position() + turned);
                 Write(slot);
             } catch (...) {
                 failure = std::current_exception();
@@ -369,17 +363,6 @@ uint64_t FramePipeline::TurnedBytesAhead() const
         bytes += slot.bytes.Size();
     }
     return bytes;
-}
-
-// Room on the disk for `bytes` more bytes of the output, claimed once there is enough of it
-// to be worth a claim: one claim costs about as much as one write.
-void FramePipeline::ClaimRoomFor(uint64_t bytes)
-{
-    const uint64_t end = output_.Position() + bytes;
-    if (end >= claimedTo_ + kSmallestClaim) {
-        output_.ClaimRoom(end);
-        claimedTo_ = end;
-    }
 }
 
 // The frames whose turn is done, shown in their order; the lock is let go while the window

@@ -112,7 +112,6 @@ private:
     void Turn(Slot& slot);
     void Write(const Slot& slot);
     uint64_t TurnedBytesAhead() const;
-    void ClaimRoomFor(uint64_t bytes);
     void WaitForSlot(int64_t frame);
     // False when longest passed first.
     bool WaitUntilWritten(std::unique_lock<std::mutex>& lock, int64_t frames,
@@ -158,7 +157,6 @@ private:
     int64_t taken_ = 0;  // frames a worker has begun
     int64_t written_ = 0;  // frames written, all of them before this one
     int64_t viewed_ = 0;  // frames whose view is shown
-    uint64_t claimedTo_ = 0;  // the writer's: the end of the room claimed for the output
     bool finishing_ = false;  // no more frames come
     bool stopping_ = false;
     std::exception_ptr failure_;  // the first failure of a worker or of the writer

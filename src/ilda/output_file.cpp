@@ -147,10 +147,12 @@ void OutputFile::Flush()
 
 void OutputFile::ClaimRoom(uint64_t end)
 {
+    if (!claims_ || end < claimed_ + kSmallestClaim)
+        return;
     rlimit limit {};
-    if (claims_ && getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         end = std::min<uint64_t>(end, limit.rlim_cur);  // past it the system stops the program
-    if (!claims_ || end <= claimed_)
+    if (end <= claimed_)
         return;
     const auto from = static_cast<off_t>(claimed_);
     if (fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, from, static_cast<off_t>(end) - from) != 0) {

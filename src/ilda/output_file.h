@@ -42,9 +42,10 @@ public:
 
     // Claims room on the disk for the file's bytes up to `end`, which are sure to be written,
     // in one go: writing into claimed room costs the system less than making room for every
-    // write. The file's size is left as it is. Where the system cannot (no room, a kind of
-    // file system without claims, the file-size limit), nothing more is claimed, and the
-    // writes fail where they would have.
+    // write. Less than a megabyte beyond the room claimed is left unclaimed, as the claim
+    // would cost about what it saves. The file's size is left as it is. Where the system
+    // cannot (no room, a kind of file system without claims, the file-size limit), nothing
+    // more is claimed, and the writes fail where they would have.
     void ClaimRoom(uint64_t end);
 
     // Throws WriteError; the temporary is removed and the target left as it was, but for a
@@ -63,6 +64,7 @@ private:
     // Room for what is left over from the last write, less than a piece, and for twice the
     // largest reserve, so that the buffer is written out a few pieces at a time.
     static constexpr size_t kBufferSize = kPiece + 2 * kMaxReserve;
+    static constexpr uint64_t kSmallestClaim = 1 << 20;
 
     void MakeRoom(size_t count) override;
     void Flush();

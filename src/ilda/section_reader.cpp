@@ -194,7 +194,7 @@ void CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWal
     const int16_t count = ReadPointCount(input, walk.position, frame);
     if (count > kMaxPoints)
         ThrowTooManyPoints(frame);
-    const size_t size = layout::RecordOf(formatCode).size * static_cast<size_t>(std::max<int16_t>(count, 0));
+    const size_t size = layout::RecordOf(formatCode).size * static_cast<size_t>(count);
     if (copy.records.size() < size)
         copy.records.resize(size);
     int64_t position = RecordsAt(walk.position);
