@@ -32,7 +32,9 @@ class TypedNumber;
 
 // The tool's one window. It owns the state of the run, carries the controls that change
 // the settings, and is the window that the commands reach through WindowPort. Controls
-// are named as the commands know them; arrays as Command1_0, Option1_3 and so on.
+// are named as the commands know them; arrays as Command1_0, Option1_3 and so on. Its code
+// lies in a file for each concern: the controls' places, the settings they change, the
+// commands, and (form1.cpp) the window interface.
 class Form1 : public QWidget, public WindowPort {
     Q_OBJECT
 
@@ -84,8 +86,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    static void endProcess();
+    // Shown under Input: while no file is loaded.
+    static constexpr char kNoFileCaption[] = "File not selected";
 
+    // The controls and their places (form1_layout.cpp): a new control is made in
+    // buildControls, and takes its place in the tab order.
+    void setStartSizeAndFont();
     void buildControls();
     QLabel* addLabel(const QString& name, const QRect& geometry, const QString& caption);
     QLabel* addBoxedLabel(const QString& name, const QRect& geometry, Qt::Alignment alignment);
@@ -98,27 +104,33 @@ private:
     QCheckBox* addCheckBox(const QString& name, const QRect& geometry, const QString& caption);
     void keepStartPlaces();
     void setTabOrderOfControls();
-    void connectControls();
+
+    // The settings' controls (form1_settings.cpp): what each writes into the settings, their
+    // values at start, and when each is enabled.
+    void connectSettings();
     void bindNumbers();
     void bindFrameChoice();
     void loadDefaults();
-    void addKeys();
-
-    void setColours(bool on);
     void enableSettingControls();
     bool isOneFrameControl(const QWidget* control) const;
     bool isRangeControl(const QWidget* control) const;
     void applyTypedValues();
+    void setColours(bool on);
     void showFrameChoice();
     void showLoadedFile(bool loaded);
     void pressDirection(QObject* watched);
     void setDirection(int index);
     void setSourceMode(int index);
+
+    // The commands, their keys and the closing (form1_commands.cpp).
+    static void endProcess();
+    void connectCommands();
+    void addKeys();
+    void clickIfEnabled(QPushButton* button);
+    void stopRunning();
     void openFile();
     void openFileFromOutside(const QString& path);
     bool takesDrop(const QDropEvent& event) const;
-    void clickIfEnabled(QPushButton* button);
-    void stopRunning();
     void togglePreview();
     bool isSecondClickOfStart() const;
     void save();

@@ -1,0 +1,215 @@
+// The commands: "...", Preview and Save with their keys, files dropped or named at start, and
+// the closing of the window.
+
+#include "app/form1.h"
+
+#include <cstdlib>
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyleHints>
+#include <QTimer>
+
+#include "app/buttons.h"
+#include "app/dialogs.h"
+#include "app/dropped_file.h"
+#include "commands/open_command.h"
+#include "commands/preview_command.h"
+#include "commands/save_command.h"
+
+namespace orbivane {
+
+void Form1::connectCommands()
+{
+    connect(cmdOpen_, &QPushButton::clicked, this, &Form1::openFile);
+    connect(cmdPreview_, &QPushButton::clicked, this, &Form1::togglePreview);
+    connect(cmdSave_, &QPushButton::clicked, this, &Form1::save);
+}
+
+// Every button clicks on Return, and the commands have keys of their own. The shortcuts
+// are the window's, so that they also come in the event pumps of a running preview.
+void Form1::addKeys()
+{
+    auto* returnClicks = new ReturnClicks(this);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        returnClicks->watch(*button);
+    const auto addShortcut = [this](const QKeySequence& keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { clickIfEnabled(cmdOpen_); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { clickIfEnabled(cmdSave_); });
+    addShortcut(QKeySequence(Qt::Key_Escape), [this] { stopRunning(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Form1::clickIfEnabled(QPushButton* button)
+{
+    if (button->isEnabled())
+        button->click();
+}
+
+// Escape: the Stop of a running save or preview, also right after the click that started it.
+void Form1::stopRunning()
+{
+    if (state_->savePhase != SavePhase::Idle)
+        return StopSave(*state_);
+    const PreviewPhase phase = state_->previewPhase;
+    if ((phase == PreviewPhase::Starting || phase == PreviewPhase::Running) &&
+        cmdPreview_->isEnabled())
+        ClickPreview(*state_);
+}
+
+void Form1::openFile()
+{
+    showLoadedFile(OpenCommand(*state_));
+}
+
+void Form1::openAtStart(const QString& path)
+{
+    // Made whole here as the open dialog makes a chosen path whole.
+    const QString whole = QFileInfo(path).absoluteFilePath();
+    QTimer::singleShot(0, this, [this, whole] { openFileFromOutside(whole); });
+}
+
+// As if the path had been chosen through "...", so only while "..." takes clicks.
+void Form1::openFileFromOutside(const QString& path)
+{
+    if (cmdOpen_->isEnabled())
+        showLoadedFile(OpenFileCommand(*state_, path.toStdString()));
+}
+
+// Only as a copy: a source told that its file was moved may delete it.
+bool Form1::takesDrop(const QDropEvent& event) const
+{
+    return cmdOpen_->isEnabled() && event.possibleActions().testFlag(Qt::CopyAction) &&
+        DroppedFile(event.mimeData()).has_value();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takesDrop(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// The load waits for the event loop, so that the drag ends at once rather than after it.
+void Form1::dropEvent(QDropEvent* event)
+{
+    if (!takesDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const QString path = *DroppedFile(event->mimeData());
+    QTimer::singleShot(0, this, [this, path] { openFileFromOutside(path); });
+}
+
+// A click that starts a preview returns only when the preview has ended; the focus is then
+// on Preview, so that Return starts it again. A double click is taken as its first click:
+// the second does not stop the preview that the first one started.
+void Form1::togglePreview()
+{
+    if (isSecondClickOfStart())
+        return;
+    const bool starts =
+        state_->previewPhase == PreviewPhase::Idle && state_->savePhase == SavePhase::Idle;
+    if (starts) {
+        applyTypedValues();
+        previewStarted_.start();
+    }
+    ClickPreview(*state_);
+    if (starts)
+        cmdPreview_->setFocus();
+}
+
+bool Form1::isSecondClickOfStart() const
+{
+    return previewStarted_.isValid() &&
+        previewStarted_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+// The focus goes back where it was, which a save takes away by disabling it.
+void Form1::save()
+{
+    applyTypedValues();
+    QWidget* focused = focusWidget();
+    savePath_.clear();
+    const SaveResult result = SaveCommand(*state_);
+    showSaveOutcome(result);
+    if (focused != nullptr && focused->isEnabled())
+        focused->setFocus();
+}
+
+// Told where the progress shows until the next command; a cancel leaves the label alone.
+void Form1::showSaveOutcome(SaveResult result)
+{
+    switch (result) {
+    case SaveResult::Written:
+        lastSaveFolder_ = QFileInfo(savePath_).absolutePath();
+        return showProgressNote(
+            QStringLiteral("Saved ") + QFileInfo(savePath_).fileName(), savePath_);
+    case SaveResult::Stopped:
+        return ShowProgress("Save stopped");
+    case SaveResult::Failed:
+    case SaveResult::Refused:
+        return ShowProgress("Save failed");
+    case SaveResult::Cancelled:
+        return;
+    }
+}
+
+// A note too long for the label loses its middle, with half an "x" to spare at either end
+// as a framed label keeps; the tooltip holds the whole.
+void Form1::showProgressNote(const QString& note, const QString& whole)
+{
+    const int room =
+        label10_->contentsRect().width() - label10_->fontMetrics().horizontalAdvance(u'x');
+    label10_->setText(label10_->fontMetrics().elidedText(note, Qt::ElideMiddle, room));
+    label10_->setToolTip(whole);
+}
+
+// The close may come inside a load, preview or export; none of them may go on after it.
+// A running save is stopped only when the user says so.
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    StopSave(*state_);
+    state_->files.CloseAll();
+    programEnd_();
+    event->accept();
+}
+
+bool Form1::mayClose()
+{
+    return state_->savePhase != SavePhase::Running ||
+        dialogs_.ask(this,
+            QStringLiteral("A save is running. Stop it and close the window? The file is then "
+                           "not written, and a file it would have replaced stays as it is."),
+            QString::fromUtf8(kToolTitle), QStringLiteral("Stop and close"),
+            QStringLiteral("Go on saving"));
+}
+
+void Form1::endProcess()
+{
+    std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace orbivane
