@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullPictureTurn,
         // x' is 46339, held at the end and blanked; z is kept.
         FullCase {"clockwise_corner_held", kClockwise, 45.0f, {32767, 32767, 9}, kFullCentre,
             {32767, 0, 9, 1}},
+        // y' is about 46340 and -46341, held at the ends and blanked, with x' about -1.1 and 0:
+        // a Y held alone blanks the point too.
+        FullCase {"clockwise_y_held_above", kClockwise, 45.0f, {-32768, 32767, 9}, kFullCentre,
+            {-1, 32767, 9, 1}},
+        FullCase {"anticlockwise_y_held_below", kAnticlockwise, -45.0f, {-32768, -32768, 9},
+            kFullCentre, {0, -32768, 9, 1}},
         // x' = 499.504, y' = -499.500004.
         FullCase {"clockwise_about_a_half", kClockwise, 90.0f, {1000, 0, 5}, {500, 0.5, 0},
             {500, -500, 5, 0}},
