@@ -258,6 +258,26 @@ TEST_F(Turns, ARangeInTheMiddleTurnsAndTheFramesAroundItStandStill)
     EXPECT_EQ(numbers, (std::vector<int> {0, 1, 2, 3, 4, 5}));
 }
 
+// The range ends a whole turn on, which the 8-bit turn cannot tell from 0; the 16-bit one can:
+// at the range's last angle Z 30000 comes out about one unit off in X. Frames 1 and 4 stand
+// as they were read.
+TEST_F(Turns, AtFullResolutionTheFramesAroundARangeStandAtZero)
+{
+    IldaBytes bytes;
+    for (uint16_t i = 0; i < 4; ++i)
+        bytes.Header(0, 1, i, 4).Bytes({0x00, 0x00, 0x00, 0x00, 0x75, 0x30, 0, 1});
+    ASSERT_TRUE(Load("four.ild", bytes.EndSection()));
+    state->settings.SourceMode = kSequence;
+    state->settings.FullResolution = true;
+    state->settings.From = 2;
+    state->settings.To = 3;
+    const std::vector<Section> sections = Saved();
+    ASSERT_EQ(sections.size(), 5u);
+    for (const size_t unturned : {0u, 3u})
+        EXPECT_EQ(sections[unturned].records, (Bytes {0x00, 0x00, 0x00, 0x00, 0x75, 0x30, 128, 1}))
+            << "frame " << unturned + 1;
+}
+
 class SequenceCentre : public Turns {
 protected:
     // Frame 1 and 5 reach far out; 2 and 4 have points, 3 has none; a palette before 4.
