@@ -734,6 +734,24 @@ TEST_F(KindsExport, EachFrameIsWrittenInTheKindItWasReadIn)
     EXPECT_EQ(last[0].formatCode, 0);
 }
 
+// A section without points writes the frame the store keeps, in that frame's kind: an empty
+// indexed section after a true-colour frame, a palette between them, leaves it true colour.
+TEST_F(KindsExport, AnEmptySectionOfAnotherKindRepeatsTheFrameBeforeInItsOwnKind)
+{
+    IldaBytes bytes = TrueColourFrame(4, 0, 3, 3);
+    bytes.Palette({{10, 11, 12}}).Header(0, 0, 1, 3);
+    bytes.Append(TrueColourFrame(5, 2, 3, 40));
+    ASSERT_TRUE(Load("gap.ild", bytes.EndSection()));
+    const auto sections = SavedAs(kSequence);
+    ASSERT_EQ(sections.size(), 5u);
+    EXPECT_EQ(sections[1].formatCode, 2);
+    EXPECT_EQ(sections[2].formatCode, 4);
+    EXPECT_EQ(sections[2].pointCount, 5);
+    EXPECT_EQ(
+        sections[2].records, RecordsAt(*Loaded(TrueColourFrame(4, 0, 1, 3)), -240.0f, kRight));
+    EXPECT_EQ(sections[3].formatCode, 4);
+}
+
 TEST_F(KindsExport, PalettesGoWhereTheyStoodAndBeforeTheLastFrameOfItsPalette)
 {
     IldaBytes bytes;
