@@ -22,6 +22,8 @@ private slots:
     void theSavedNameFollowsTheChosenFilter();
     void filtersNameTheirSuffix_data();
     void filtersNameTheirSuffix();
+    void theSuggestedNameKeepsTheInputsNameUpToItsSuffix_data();
+    void theSuggestedNameKeepsTheInputsNameUpToItsSuffix();
 
 private:
     QTemporaryDir folder_;
@@ -114,6 +116,30 @@ void DesktopDialogsTest::filtersNameTheirSuffix()
     QCOMPARE(orbivane::WithSuffixOf("/a/mine", filter),
         suffix.isEmpty() ? QString("/a/mine") : "/a/mine." + suffix);
     QCOMPARE(orbivane::WithSuffixOf("/a.b/mine.bin", filter), QString("/a.b/mine.bin"));
+    // A dot in a folder's name is no suffix of the file's.
+    QCOMPARE(orbivane::WithSuffixOf("/a.b/mine", filter),
+        suffix.isEmpty() ? QString("/a.b/mine") : "/a.b/mine." + suffix);
+}
+
+void DesktopDialogsTest::theSuggestedNameKeepsTheInputsNameUpToItsSuffix_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("dots in the name") << "/in/my.cube.ild"
+                                      << "/in/my.cube-right-200.ild";
+    QTest::newRow("no suffix in a dotted folder") << "/in.d/cube"
+                                                  << "/in.d/cube-right-200.ild";
+    QTest::newRow("a dotted folder") << "/in.d/cube.ild"
+                                     << "/in.d/cube-right-200.ild";
+}
+
+void DesktopDialogsTest::theSuggestedNameKeepsTheInputsNameUpToItsSuffix()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, suggested);
+    orbivane::Settings settings;
+    settings.InputPath = input.toStdString();
+    QCOMPARE(orbivane::SuggestedSavePath(settings), suggested);
 }
 
 QTEST_MAIN(DesktopDialogsTest)
