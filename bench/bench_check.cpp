@@ -21,8 +21,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "files/input_file.h"
 #include "ilda/conformance.h"
-#include "ilda/input_file.h"
 #include "support/ilda_generator.h"
 #include "support/plain_io.h"
 #include "support/scratch_dir.h"

@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "ilda/memory_sink.h"
+#include "files/memory_sink.h"
 #include "ilda/writer.h"
 #include "rotation/direction.h"
 #include "rotation/full_turn.h"

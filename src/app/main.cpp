@@ -4,7 +4,7 @@
 
 #include "app/desktop_dialogs.h"
 #include "app/form1.h"
-#include "ilda/stop_signals.h"
+#include "files/stop_signals.h"
 
 // orbivane [FILE]: the window, with FILE opened as if chosen through "...". Qt's own
 // options (-platform and the like) are taken out by QApplication first.

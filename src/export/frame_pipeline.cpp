@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "export/ilda_sink.h"
+#include "files/stop_signals.h"
 #include "ilda/layout.h"
-#include "ilda/stop_signals.h"
 #include "rotation/projection.h"
 #include "tool/draw_view.h"
 

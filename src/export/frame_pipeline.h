@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "export/frame_sink.h"
+#include "files/memory_sink.h"
+#include "files/output_file.h"
 #include "ilda/frame_store.h"
-#include "ilda/memory_sink.h"
-#include "ilda/output_file.h"
 #include "ilda/section_reader.h"
 #include "rotation/full_view.h"
 #include "rotation/pivot.h"

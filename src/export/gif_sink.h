@@ -3,9 +3,9 @@
 #include <string>
 
 #include "export/frame_sink.h"
+#include "files/output_file.h"
 #include "gif/gif_stream.h"
 #include "gif/view_picture.h"
-#include "ilda/output_file.h"
 #include "tool/settings.h"
 
 namespace orbivane {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/frame_sink.h"
-#include "ilda/byte_sink.h"
+#include "files/byte_sink.h"
 
 namespace orbivane {
 

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <string>
 
-#include "ilda/errors.h"
+#include "files/errors.h"
 
 namespace orbivane {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <exception>
 
+#include "files/output_file.h"
 #include "gif/quantiser.h"
 #include "gif/rgb_image.h"
-#include "ilda/output_file.h"
 
 struct GifFileType;
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "ilda/input_file.h"
+#include "files/input_file.h"
 
 namespace orbivane {
 

@@ -1,17 +1,8 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "files/errors.h"
 
 namespace orbivane {
-
-// A run-time failure of the current command. Each command decides how it ends on one
-// (a load restores the window, an export removes its half-written output), and the text
-// is what the user is told.
-class RunTimeFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A 16-bit or byte result outside its range, or a number read from a file that does not fit.
 class Overflow : public RunTimeFailure {
@@ -28,30 +19,6 @@ public:
 // A section a walk cannot read: a palette of more than 256 colours, or a format code that
 // is neither a frame nor a palette.
 class BadSection : public RunTimeFailure {
-public:
-    using RunTimeFailure::RunTimeFailure;
-};
-
-// A file that cannot be opened: missing, not a regular file, no access, or its number in use.
-class CannotOpen : public RunTimeFailure {
-public:
-    using RunTimeFailure::RunTimeFailure;
-};
-
-// A read at a position behind the end of the input file.
-class EndsEarly : public RunTimeFailure {
-public:
-    using RunTimeFailure::RunTimeFailure;
-};
-
-// The system reported an error while reading the input file.
-class ReadError : public RunTimeFailure {
-public:
-    using RunTimeFailure::RunTimeFailure;
-};
-
-// The system reported an error while writing or completing an output file.
-class WriteError : public RunTimeFailure {
 public:
     using RunTimeFailure::RunTimeFailure;
 };

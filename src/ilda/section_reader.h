@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "files/input_file.h"
 #include "ilda/codec.h"
 #include "ilda/errors.h"
 #include "ilda/frame_store.h"
-#include "ilda/input_file.h"
 #include "ilda/layout.h"
 
 namespace orbivane {

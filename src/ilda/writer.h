@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ilda/byte_sink.h"
+#include "files/byte_sink.h"
 #include "ilda/frame_store.h"
 
 namespace orbivane {

@@ -1,8 +1,8 @@
 #include "render/file_check.h"
 
+#include "files/errors.h"
+#include "files/input_file.h"
 #include "ilda/conformance.h"
-#include "ilda/errors.h"
-#include "ilda/input_file.h"
 
 namespace orbivane {
 

@@ -10,7 +10,7 @@
 
 #include "commands/open_command.h"
 #include "commands/save_command.h"
-#include "ilda/stop_signals.h"
+#include "files/stop_signals.h"
 #include "render/file_check.h"
 #include "render/headless_window.h"
 #include "render/render_options.h"

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "ilda/errors.h"
+#include "files/errors.h"
 
 namespace orbivane {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "ilda/input_file.h"
-#include "ilda/output_file.h"
+#include "files/input_file.h"
+#include "files/output_file.h"
 
 namespace orbivane {
 

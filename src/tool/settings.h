@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ilda/errors.h"
+#include "files/errors.h"
 #include "rotation/direction.h"
 #include "tool/number_range.h"
 

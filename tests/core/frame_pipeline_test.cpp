@@ -12,7 +12,7 @@
 #include <string>
 
 #include "export/ilda_sink.h"
-#include "ilda/errors.h"
+#include "files/errors.h"
 #include "rotation/angle_step.h"
 #include "support/file_size_limit.h"
 #include "support/tool_fixture.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <map>
 
-#include "ilda/errors.h"
-#include "ilda/output_file.h"
+#include "files/errors.h"
+#include "files/output_file.h"
 #include "support/file_size_limit.h"
 #include "support/tool_fixture.h"
 

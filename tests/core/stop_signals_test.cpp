@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "ilda/output_file.h"
-#include "ilda/stop_signals.h"
+#include "files/output_file.h"
+#include "files/stop_signals.h"
 #include "support/tool_fixture.h"
 
 namespace orbivane {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ilda/read_ahead.h"
-
 namespace orbivane {
+
+class ReadAhead;
 
 // An input file read at absolute byte positions counted from 1, through a large buffer so
 // that a walk costs one system call per megabyte, not one per byte. Never creates a file.

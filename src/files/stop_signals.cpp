@@ -1,4 +1,4 @@
-#include "ilda/stop_signals.h"
+#include "files/stop_signals.h"
 
 #include <limits.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "ilda/byte_sink.h"
+#include "files/byte_sink.h"
 
 namespace orbivane {
 

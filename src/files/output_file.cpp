@@ -1,4 +1,4 @@
-#include "ilda/output_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <utility>
 
-#include "ilda/errors.h"
-#include "ilda/stop_signals.h"
+#include "files/errors.h"
+#include "files/stop_signals.h"
 
 namespace orbivane {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ilda/read_at.h"
+#include "files/read_at.h"
 
 namespace orbivane {
 

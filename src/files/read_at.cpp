@@ -1,4 +1,4 @@
-#include "ilda/read_at.h"
+#include "files/read_at.h"
 
 #include <unistd.h>
 

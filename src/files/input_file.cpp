@@ -1,4 +1,4 @@
-#include "ilda/input_file.h"
+#include "files/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "ilda/errors.h"
+#include "files/errors.h"
+#include "files/read_ahead.h"
+#include "files/read_at.h"
 
 namespace orbivane {
 

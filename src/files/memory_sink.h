@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ilda/byte_sink.h"
+#include "files/byte_sink.h"
 
 namespace orbivane {
 

@@ -1,8 +1,8 @@
-#include "ilda/read_ahead.h"
+#include "files/read_ahead.h"
 
 #include <utility>
 
-#include "ilda/stop_signals.h"
+#include "files/stop_signals.h"
 
 namespace orbivane {
 
