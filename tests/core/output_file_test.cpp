@@ -153,6 +153,39 @@ TEST_F(OutputFileTest, BytesPutInPiecesOfAnyLengthComeOutInTheirOrder)
     EXPECT_TRUE(testing::ReadAll(PathOf("out.ild")) == expected);
 }
 
+// Frames reserve room of every length, but the system is handed whole 256 KiB pieces at
+// multiples of that in the file, the rest held back until the commit: between puts the
+// temporary holds whole pieces only, and they are the first bytes put.
+TEST_F(OutputFileTest, BytesReachTheFileInWholePiecesUntilTheCommit)
+{
+    constexpr size_t kPiece = 256 << 10;
+    const size_t lengths[] = {300007, 4093, ByteSink::kMaxReserve, 777777, 1, 524289};
+    Bytes expected;
+    OutputFile output(PathOf("out.ild"));
+    const std::vector<std::string> entries = FolderEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string temporary = PathOf(entries.front());
+    off_t written = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (const size_t length : lengths) {
+            uint8_t* room = output.Reserve(length);
+            for (size_t j = 0; j < length; ++j)
+                room[j] = static_cast<uint8_t>((expected.size() + j) * 13 / 7);
+            expected.insert(expected.end(), room, room + length);
+            struct stat info { };
+            ASSERT_EQ(stat(temporary.c_str(), &info), 0);
+            EXPECT_EQ(info.st_size % static_cast<off_t>(kPiece), 0)
+                << "after " << expected.size() << " bytes put";
+            written = info.st_size;
+        }
+    }
+    ASSERT_GT(written, 0) << "nothing was written before the commit";
+    const Bytes held = testing::ReadAll(temporary);
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), expected.begin()));
+    output.Commit();
+    EXPECT_TRUE(testing::ReadAll(PathOf("out.ild")) == expected);
+}
+
 // Room claimed for the bytes ahead changes none of them, nor where a write past the file-size
 // limit fails, nor its message.
 TEST_F(OutputFileTest, ClaimedRoomChangesNoByteAndNoFailure)
