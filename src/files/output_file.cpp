@@ -78,6 +78,11 @@ void RefuseReadOnly(const std::string& target)
 
 }  // namespace
 
+int CommitCalls::ClaimRoom(int descriptor, off_t from, off_t length)
+{
+    return ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, from, length);
+}
+
 int CommitCalls::DataSync(int descriptor)
 {
     return ::fdatasync(descriptor);
@@ -155,7 +160,7 @@ void OutputFile::ClaimRoom(uint64_t end)
     if (end <= claimed_)
         return;
     const auto from = static_cast<off_t>(claimed_);
-    if (fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, from, static_cast<off_t>(end) - from) != 0) {
+    if (calls_.ClaimRoom(descriptor_, from, static_cast<off_t>(end) - from) != 0) {
         claims_ = false;
         return;
     }

@@ -10,11 +10,13 @@
 
 namespace orbivane {
 
-// The calls that make a replacing file durable and put it in place, apart so that a test can
-// see their order and make one fail. Each returns what the system call returns.
+// The calls that claim room for an output, make a replacing file durable and put it in place,
+// apart so that a test can see their order and make one fail. Each returns what the system
+// call returns.
 class CommitCalls {
 public:
     virtual ~CommitCalls() = default;
+    virtual int ClaimRoom(int descriptor, off_t from, off_t length);  // fallocate, size kept
     virtual int DataSync(int descriptor);  // fdatasync
     virtual int Rename(const char* from, const char* to);  // rename
     virtual int SyncFolder(int descriptor);  // fsync of the opened folder

@@ -219,6 +219,51 @@ TEST_F(OutputFileTest, ClaimedRoomChangesNoByteAndNoFailure)
     EXPECT_FALSE(std::filesystem::exists(PathOf("limited.ild")));
 }
 
+// A system that will not claim room, for any of its reasons, ends the claims: the output is
+// written and put in place as without them, and no claim is tried again.
+class RefusedClaims : public CommitCalls {
+public:
+    explicit RefusedClaims(int reason) : reason_(reason) { }
+
+    int ClaimRoom(int, off_t, off_t) override
+    {
+        ++tries;
+        errno = reason_;
+        return -1;
+    }
+
+    int tries = 0;
+
+private:
+    const int reason_;
+};
+
+class RefusedClaim : public OutputFileTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(RefusedClaim, EndsTheClaimsAndTheOutputIsWrittenAllTheSame)
+{
+    RefusedClaims calls(GetParam());
+    Bytes expected;
+    {
+        OutputFile output(PathOf("out.ild"), calls);
+        for (int megabyte = 0; megabyte < 4; ++megabyte) {
+            output.ClaimRoom(output.Position() + (2 << 20));
+            const Bytes bytes(1 << 20, static_cast<uint8_t>(0x41 + megabyte));
+            output.PutBytes(bytes);
+            expected.insert(expected.end(), bytes.begin(), bytes.end());
+        }
+        output.Commit();
+    }
+    EXPECT_EQ(calls.tries, 1);
+    EXPECT_TRUE(testing::ReadAll(PathOf("out.ild")) == expected);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string> {"out.ild"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, RefusedClaim, ::testing::Values(EOPNOTSUPP, ENOSPC, EFBIG),
+    [](const ::testing::TestParamInfo<int>& row) {
+        return std::string(strerrorname_np(row.param));
+    });
+
 TEST_F(OutputFileTest, ALinkToAFileStaysAndTheFileItNamesIsReplaced)
 {
     ASSERT_EQ(mkdir(PathOf("real").c_str(), 0755), 0);
