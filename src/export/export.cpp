@@ -13,6 +13,7 @@
 #include "rotation/angle_step.h"
 #include "tool/input_walk.h"
 #include "tool/picture_centre.h"
+#include "tool/picture_fit.h"
 #include "tool/progress_text.h"
 #include "tool/sequence_angle.h"
 
@@ -51,7 +52,8 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
     OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
     const int32_t total = state.settings.FrameCount;
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
-    const Pivots pivots = FramePivots(state.store, state.settings.Pivot);
+    const Pivots pivots = FitFrame(state.store, state.settings,
+        FramePivots(state.store, state.settings.Pivot), SavedTurn(state.settings));
     const uint64_t bytes = LastFrameBytes(state.store, total);
     if (!IsGifPath(path))
         output.ClaimRoom(bytes);
@@ -108,10 +110,13 @@ bool WriteSequenceRotation(
     const int workers = WorkersFor(path, static_cast<uint64_t>(input.Size()));
     if (workers > 0)
         input.ReadAheadOn();
-    // A Stop during the pass ends the export once the first frame is read.
+    // A Stop during the passes ends the export once the first frame is read. The factor of
+    // Fit is found about the centre, so after it.
+    const auto stopped = [&] { return state.SaveStopAsked(); };
     const Pivots pivots = ReadingInput(state, [&] {
-        return SequencePivots(state, header, range, state.settings.FullResolution,
-            [&] { return state.SaveStopAsked(); });
+        const Pivots centres =
+            SequencePivots(state, header, range, state.settings.FullResolution, stopped);
+        return FitSequence(state, header, range, centres, SavedTurn(state.settings), stopped);
     });
     FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Input, pivots,
         state.settings.FullResolution, workers);

@@ -7,12 +7,51 @@
 #include "tool/frame_pacer.h"
 #include "tool/input_walk.h"
 #include "tool/picture_centre.h"
+#include "tool/picture_fit.h"
 #include "tool/progress_text.h"
 #include "tool/sequence_angle.h"
 
 namespace orbivane {
 
 namespace {
+
+// The pivots of a one-frame preview, as Save would turn the frame in the store in the
+// direction played. They are found again for every view, as a new frame number reads another
+// frame meanwhile; with Fit only when the frame or a setting they depend on has changed, as
+// its factors take every frame of the animation.
+class FramePivotsOfPlay {
+public:
+    Pivots Of(const ToolState& state, uint8_t pivotMode, uint8_t direction)
+    {
+        const Settings& settings = state.settings;
+        const Pivots centres = FramePivots(state.store, pivotMode);
+        if (!settings.Fit)
+            return centres;
+        const Key key {state.heldFrame, state.store.PointCount, pivotMode, direction,
+            settings.FrameCount, settings.Revolutions};
+        if (key != key_) {
+            Settings played = settings;
+            played.Direction = direction;
+            played.Pivot = pivotMode;
+            pivots_ = FitFrame(state.store, played, centres, FitFor::Both);
+            key_ = key;
+        }
+        return pivots_;
+    }
+
+private:
+    struct Key {
+        int32_t frame = -1;
+        int16_t points = -1;
+        uint8_t pivot = 0;
+        uint8_t direction = 0;
+        int16_t frames = 0;
+        uint8_t revolutions = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Key key_;
+    Pivots pivots_;
+};
 
 // What a running preview keeps from one view to the next.
 struct Playing {
@@ -21,6 +60,7 @@ struct Playing {
     ToolState& state;
     FramePacer pacer;
     std::unique_ptr<FullView> room = std::make_unique<FullView>();
+    FramePivotsOfPlay framePivots;
 };
 
 // Waits for the view's time; a stopped preview does not wait to end.
@@ -62,8 +102,7 @@ bool PlayLastFrame(Playing& playing)
             ++stepCounter;
             if (state.PreviewRunning == 0)
                 return false;
-            // Found again for every view: a new frame number reads another frame meanwhile.
-            DrawPreviewView(playing, angle, direction, FramePivots(state.store, pivotMode));
+            DrawPreviewView(playing, angle, direction, playing.framePivots.Of(state, pivotMode, direction));
             angle = angle + step;
         }
     }
@@ -81,10 +120,11 @@ bool PlaySequence(Playing& playing)
     InputClosing closing(state);
     const int32_t total = header->frameTotal;
     const FrameRange range = ChosenRange(state.settings, total);
-    // Both centres, as Full resolution may be ticked while the preview runs. A Stop during
-    // the pass ends the preview at its first look at the flag.
-    const Pivots pivots =
-        SequencePivots(state, *header, range, true, [&] { return state.PreviewRunning == 0; });
+    // Both centres and factors, as Full resolution may be ticked while the preview runs. A
+    // Stop during the passes ends the preview at its first look at the flag.
+    const auto stopped = [&] { return state.PreviewRunning == 0; };
+    const Pivots pivots = FitSequence(state, *header, range,
+        SequencePivots(state, *header, range, true, stopped), FitFor::Both, stopped);
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {

@@ -11,7 +11,7 @@ std::string RenderUsage()
     const auto number = [](int value) { return std::to_string(value); };
     return "Usage: orbivane-render [--direction DIRECTION] [--source last|sequence]\n"
            "                       [--frame N | --from A --to B] [--pivot space|picture]\n"
-           "                       [--frames N] [--revolutions R] [--full-resolution]\n"
+           "                       [--frames N] [--revolutions R] [--full-resolution] [--fit]\n"
            "                       [--size PIXELS] [--fps N] INPUT.ild OUTPUT.ild|OUTPUT.gif\n"
            "       orbivane-render --check FILE.ild...\n"
            "\n"
@@ -36,6 +36,9 @@ std::string RenderUsage()
         ")\n"
         "  --full-resolution\n"
         "                write 16-bit coordinates turned in 3D (off: 8-bit, flat)\n"
+        "  --fit         scale every frame about the pivot by the one factor at which the\n"
+        "                turn holds no point at an edge (off: points past an edge are\n"
+        "                held there and blanked)\n"
         "  --size        side of an animated GIF in pixels: " +
         number(kSmallestPicture) + " to " + number(kLargestPicture) + " (" +
         number(kDefaultPictureSize) +
@@ -165,8 +168,8 @@ void SetOption(RenderOptions& options, FrameOptions& given, const std::string& o
         options.settings.PictureSize = ParseSize(value);
     else if (option == "--fps")
         options.settings.PictureRate = ParseRate(value);
-    else if (option == "--full-resolution")
-        throw std::invalid_argument("--full-resolution takes no value");
+    else if (option == "--full-resolution" || option == "--fit")
+        throw std::invalid_argument(option + " takes no value");
     else
         throw std::invalid_argument("unknown option " + option);
 }
@@ -219,6 +222,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         }
         if (argument == "--full-resolution") {
             options.settings.FullResolution = true;
+            continue;
+        }
+        if (argument == "--fit") {
+            options.settings.Fit = true;
             continue;
         }
         if (argument.size() > 2 && argument.rfind("--", 0) == 0) {

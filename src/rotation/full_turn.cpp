@@ -43,6 +43,13 @@ inline Turn TurnAlong(
     return {Held(turned), Held(turnedDepth), Outside(turned)};
 }
 
+// A coordinate that the turn keeps, scaled about its centre; with the scale at 1 the sum is the
+// value itself. It stays between the value and the centre, so inside 16 bits.
+inline int16_t KeptAt(int16_t value, double centre, double scale)
+{
+    return Held(RoundedToEven((int32_t {value} - centre) * scale + centre));
+}
+
 // The turn in the picture's plane: x and y turn, z is kept.
 struct PlaneTurn {
     int16_t x;
@@ -62,15 +69,18 @@ inline PlaneTurn TurnInPlane(int16_t x, int16_t y, double c0, double c90, const 
 
 // A loop over plain pointers that do not overlap, and cosines and pivot by value: the flags
 // are bytes, which may alias anything, so through spans and references the compiler would
-// reload pointers, cosines and pivot for every point, or check overlaps at run time.
-template <TurnAxis kAxis>
+// reload pointers, cosines and pivot for every point, or check overlaps at run time. The
+// pivot's scale is in the cosines; kScaled scales the kept coordinate too, which an unscaled
+// turn passes through as it is.
+template <TurnAxis kAxis, bool kScaled>
 ORBIVANE_WIDE_LOOP void TurnRun(size_t count, const int16_t* __restrict inX,
     const int16_t* __restrict inY, const int16_t* __restrict inZ, ViewCosines view, Pivot p,
     int16_t* __restrict outX, int16_t* __restrict outY, int16_t* __restrict outZ,
     uint8_t* __restrict clamped)
 {
-    const double c0 = view.c0;
-    const double c90 = view.c90;
+    const double c0 = view.c0 * p.scale;
+    const double c90 = view.c90 * p.scale;
+    const double scale = p.scale;
     for (size_t j = 0; j < count; ++j) {
         const int16_t x = inX[j];
         const int16_t y = inY[j];
@@ -79,13 +89,15 @@ ORBIVANE_WIDE_LOOP void TurnRun(size_t count, const int16_t* __restrict inX,
             const PlaneTurn turn = TurnInPlane(x, y, c0, c90, p);
             outX[j] = turn.x;
             outY[j] = turn.y;
-            outZ[j] = z;
+            outZ[j] = kScaled ? KeptAt(z, p.z, scale) : z;
             clamped[j] = turn.clamped;
         } else {
             constexpr bool kVertical = kAxis == TurnAxis::Vertical;
             const Turn turn = TurnAlong(kVertical ? x : y, z, c0, c90, kVertical ? p.x : p.y, p.z);
-            outX[j] = kVertical ? turn.along : x;
-            outY[j] = kVertical ? y : turn.along;
+            const int16_t kept = kVertical ? y : x;
+            const int16_t keptTurned = kScaled ? KeptAt(kept, kVertical ? p.y : p.x, scale) : kept;
+            outX[j] = kVertical ? turn.along : keptTurned;
+            outY[j] = kVertical ? keptTurned : turn.along;
             outZ[j] = turn.depth;
             clamped[j] = turn.clamped;
         }
@@ -96,7 +108,8 @@ template <TurnAxis kAxis>
 void TurnAll(const FullCoordinates& points, const ViewCosines& view, const Pivot& pivot,
     const TurnedCoordinates& out)
 {
-    TurnRun<kAxis>(points.x.size(), points.x.data(), points.y.data(), points.z.data(), view, pivot,
+    const auto run = pivot.scale == 1.0 ? TurnRun<kAxis, false> : TurnRun<kAxis, true>;
+    run(points.x.size(), points.x.data(), points.y.data(), points.z.data(), view, pivot,
         out.x.data(), out.y.data(), out.z.data(), out.clamped.data());
 }
 
@@ -105,20 +118,22 @@ void TurnAll(const FullCoordinates& points, const ViewCosines& view, const Pivot
 TurnedPoint TurnFullPoint(
     const FullPoint& point, const ViewCosines& view, uint8_t direction, const Pivot& pivot)
 {
+    const double c0 = view.c0 * pivot.scale;
+    const double c90 = view.c90 * pivot.scale;
     switch (AxisOf(direction)) {
     case TurnAxis::Vertical: {
-        const Turn turn = TurnAlong(point.x, point.z, view.c0, view.c90, pivot.x, pivot.z);
-        return {turn.along, point.y, turn.depth, turn.clamped};
+        const Turn turn = TurnAlong(point.x, point.z, c0, c90, pivot.x, pivot.z);
+        return {turn.along, KeptAt(point.y, pivot.y, pivot.scale), turn.depth, turn.clamped};
     }
     case TurnAxis::Horizontal: {
-        const Turn turn = TurnAlong(point.y, point.z, view.c0, view.c90, pivot.y, pivot.z);
-        return {point.x, turn.along, turn.depth, turn.clamped};
+        const Turn turn = TurnAlong(point.y, point.z, c0, c90, pivot.y, pivot.z);
+        return {KeptAt(point.x, pivot.x, pivot.scale), turn.along, turn.depth, turn.clamped};
     }
     case TurnAxis::Picture:
         break;
     }
-    const PlaneTurn turn = TurnInPlane(point.x, point.y, view.c0, view.c90, pivot);
-    return {turn.x, turn.y, point.z, turn.clamped};
+    const PlaneTurn turn = TurnInPlane(point.x, point.y, c0, c90, pivot);
+    return {turn.x, turn.y, KeptAt(point.z, pivot.z, pivot.scale), turn.clamped};
 }
 
 void TurnFullFrame(const FullCoordinates& points, const ViewCosines& view, uint8_t direction,

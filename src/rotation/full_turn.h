@@ -24,7 +24,8 @@ struct TurnedPoint {
 
 // One point turned by the view's cosines about pivot: about the vertical axis (y kept) for
 // Right and Left, about the horizontal one (x kept) for Down and Up, about the axis out of
-// the picture (z kept) for Clockwise and Anticlockwise. Rounded to nearest, ties to even.
+// the picture (z kept) for Clockwise and Anticlockwise; every coordinate, the kept one too,
+// scaled about pivot by its scale. Rounded to nearest, ties to even.
 TurnedPoint TurnFullPoint(const FullPoint& point, const ViewCosines& view, uint8_t direction,
     const Pivot& pivot = kFullCentre);
 

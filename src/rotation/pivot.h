@@ -7,9 +7,12 @@
 
 namespace orbivane {
 
-// The point a turn goes about, on each axis. The centre of a picture may end in a half.
+// The point a turn goes about, on each axis, and the factor by which the turn scales the
+// picture about it: 1 but where Fit shrinks an animation into the drawing space. The centre
+// of a picture may end in a half.
 struct Pivot {
     double x, y, z;
+    double scale = 1.0;
     friend bool operator==(const Pivot&, const Pivot&) = default;
 };
 

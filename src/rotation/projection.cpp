@@ -36,21 +36,39 @@ double TurnedX(double dX, double dY, double c0, double c90, double centre)
     return (dX * c0 - dY * c90) + centre;
 }
 
+// A coordinate that the turn keeps, scaled about its pivot; with the scale at 1 the sum is
+// the value itself.
+double Kept(int32_t value, double centre, double scale)
+{
+    return (value - centre) * scale + centre;
+}
+
+// The cosines with the pivot's scale in them, so that a scaled turn costs a view no more:
+// multiplied by 1 they stay as they are.
+ViewCosines ScaledCosines(const ViewCosines& view, double scale)
+{
+    ViewCosines scaled = view;
+    scaled.c0 = view.c0 * scale;
+    scaled.c90 = view.c90 * scale;
+    return scaled;
+}
+
 template <TurnAxis kAxis>
 void Project(FrameStore& store, int32_t j, const ViewCosines& view, const Pivot& p)
 {
-    const double c0 = view.c0;
-    const double c90 = view.c90;
+    const ViewCosines scaled = ScaledCosines(view, p.scale);
+    const double c0 = scaled.c0;
+    const double c90 = scaled.c90;
     if constexpr (kAxis == TurnAxis::Vertical) {
         const double dX = Difference(store.PointX[j], p.x);
         const double dZ = Difference(store.PointZ[j], p.z);
         store.ScreenX[j] = RoundTo16(TurnedAlong(dX, dZ, c0, c90, p.x));
-        store.ScreenY[j] = Checked16(256 - store.PointY[j]);
+        store.ScreenY[j] = Checked16(256 - RoundTo16(Kept(store.PointY[j], p.y, p.scale)));
     } else if constexpr (kAxis == TurnAxis::Horizontal) {
         const double dY = Difference(store.PointY[j], p.y);
         const double dZ = Difference(store.PointZ[j], p.z);
         const int16_t turnedY = RoundTo16(TurnedAlong(dY, dZ, c0, c90, p.y));
-        store.ScreenX[j] = store.PointX[j];
+        store.ScreenX[j] = RoundTo16(Kept(store.PointX[j], p.x, p.scale));
         store.ScreenY[j] = Checked16(255 - turnedY);
     } else {
         const double dX = Difference(store.PointX[j], p.x);
@@ -76,13 +94,15 @@ int Outside16(int32_t value)
 // checked projection runs again from point 1 and fails where it must. The sums are far inside
 // where RoundedToEven holds: the differences are checked to 16 bits and the cosines are at
 // most 1 in size. The cosines and the pivot are copied, so that no store through the byte
-// arrays can make the compiler read them again for every point.
-template <TurnAxis kAxis>
+// arrays can make the compiler read them again for every point. kScaled scales the kept
+// coordinate too, which an unscaled turn passes through as it is.
+template <TurnAxis kAxis, bool kScaled>
 ORBIVANE_WIDE_LOOP void ProjectAll(
     FrameStore& store, int32_t count, const ViewCosines& view, const Pivot& pivot)
 {
-    const double c0 = view.c0;
-    const double c90 = view.c90;
+    const ViewCosines scaled = ScaledCosines(view, pivot.scale);
+    const double c0 = scaled.c0;
+    const double c90 = scaled.c90;
     const Pivot p = pivot;
     int outOfRange = 0;
     for (int32_t j = 1; j <= count; ++j) {
@@ -93,9 +113,13 @@ ORBIVANE_WIDE_LOOP void ProjectAll(
         int32_t screenY = 0;
         if constexpr (kAxis == TurnAxis::Vertical) {
             screenX = RoundedToEven(TurnedAlong(dX, dZ, c0, c90, p.x));
-            screenY = 256 - store.PointY[j];
+            const int32_t keptY =
+                kScaled ? RoundedToEven(Kept(store.PointY[j], p.y, p.scale)) : store.PointY[j];
+            screenY = 256 - keptY;
             outOfRange |= OutsideDifference(dX) | OutsideDifference(dZ);
         } else if constexpr (kAxis == TurnAxis::Horizontal) {
+            if constexpr (kScaled)
+                screenX = RoundedToEven(Kept(store.PointX[j], p.x, p.scale));
             const int32_t turnedY = RoundedToEven(TurnedAlong(dY, dZ, c0, c90, p.y));
             screenY = 255 - turnedY;
             outOfRange |= OutsideDifference(dY) | OutsideDifference(dZ) | Outside16(turnedY);
@@ -111,6 +135,15 @@ ORBIVANE_WIDE_LOOP void ProjectAll(
     }
     for (int32_t j = 1; outOfRange != 0 && j <= count; ++j)
         Project<kAxis>(store, j, view, p);
+}
+
+template <TurnAxis kAxis>
+void ProjectAllAt(FrameStore& store, int32_t count, const ViewCosines& view, const Pivot& pivot)
+{
+    if (pivot.scale == 1.0)
+        ProjectAll<kAxis, false>(store, count, view, pivot);
+    else
+        ProjectAll<kAxis, true>(store, count, view, pivot);
 }
 
 }  // namespace
@@ -148,13 +181,13 @@ ProjectedView ProjectView(FrameStore& store, float angle, uint8_t direction, con
     const ViewCosines view(angle);
     switch (AxisOf(direction)) {
     case TurnAxis::Vertical:
-        ProjectAll<TurnAxis::Vertical>(store, count, view, pivot);
+        ProjectAllAt<TurnAxis::Vertical>(store, count, view, pivot);
         break;
     case TurnAxis::Horizontal:
-        ProjectAll<TurnAxis::Horizontal>(store, count, view, pivot);
+        ProjectAllAt<TurnAxis::Horizontal>(store, count, view, pivot);
         break;
     case TurnAxis::Picture:
-        ProjectAll<TurnAxis::Picture>(store, count, view, pivot);
+        ProjectAllAt<TurnAxis::Picture>(store, count, view, pivot);
         break;
     }
     return ViewOfStore(store, count, store.PointStatus);

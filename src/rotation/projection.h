@@ -21,14 +21,14 @@ struct ViewCosines {
 };
 
 // ScreenX[j] and ScreenY[j] of point j turned by angle degrees in direction about pivot (in
-// offset values), unclamped.
+// offset values) and scaled about it by its scale, unclamped.
 void ProjectPoint(FrameStore& store, int32_t j, float angle, uint8_t direction,
     const Pivot& pivot = kOffsetCentre);
 void ProjectPoint(FrameStore& store, int32_t j, const ViewCosines& view, uint8_t direction,
     const Pivot& pivot = kOffsetCentre);
 
-// ScreenX and ScreenY of every point of the store turned by angle degrees about pivot, as a
-// view to show.
+// ScreenX and ScreenY of every point of the store turned by angle degrees about pivot and
+// scaled about it, as a view to show.
 ProjectedView ProjectView(
     FrameStore& store, float angle, uint8_t direction, const Pivot& pivot = kOffsetCentre);
 

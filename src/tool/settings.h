@@ -53,6 +53,9 @@ struct Settings {
     uint8_t SourceMode = kLastFrame;
     // Off: the 8-bit picture, turned and written flat. On: the 16-bit points turned in 3D.
     bool FullResolution = false;
+    // Every frame of the animation scaled about the pivot by the one factor at which the turn
+    // holds no point at an edge.
+    bool Fit = false;
     // The picture in the colours the laser shows, or all in green.
     bool Colours = false;
     // A preview starts again from its first frame when it ends, until it is stopped.

@@ -30,6 +30,7 @@ struct GoodLine {
     int32_t from = kFirstFrame;
     int32_t to = kLastOfFile;
     uint8_t pivot = kAboutSpace;
+    bool fit = false;
 };
 
 void PrintTo(const GoodLine& row, std::ostream* out)
@@ -54,6 +55,7 @@ TEST_P(RenderOptionsGood, TakesWhatTheWindowCanSet)
     EXPECT_EQ(options.settings.From, row.from);
     EXPECT_EQ(options.settings.To, row.to);
     EXPECT_EQ(options.settings.Pivot, row.pivot);
+    EXPECT_EQ(options.settings.Fit, row.fit);
     EXPECT_EQ(options.settings.InputPath, "in.ild");
     EXPECT_EQ(options.outputPath, "out.ild");
 }
@@ -87,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsGood,
             kLastOfFile, 3, 3},
         GoodLine {"from_alone_runs_to_the_last",
             {"--from", "2", "--source", "sequence", "in.ild", "out.ild"}, kRight, kSequence, 200, 1,
-            false, kDefaultPictureSize, kDefaultPictureRate, kLastOfFile, 2, kLastOfFile}),
+            false, kDefaultPictureSize, kDefaultPictureRate, kLastOfFile, 2, kLastOfFile},
+        GoodLine {"fit_takes_no_value", {"in.ild", "--fit", "--full-resolution", "out.ild"}, kRight,
+            kLastFrame, 200, 1, true, kDefaultPictureSize, kDefaultPictureRate, kLastOfFile,
+            kFirstFrame, kLastOfFile, kAboutSpace, true}),
     [](const ::testing::TestParamInfo<GoodLine>& row) { return std::string(row.param.name); });
 
 class RenderOptionsBad : public ::testing::TestWithParam<std::vector<std::string>> { };
@@ -111,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsBad,
         std::vector<std::string> {"in.ild", "out.ild", "--frames"},
         std::vector<std::string> {"--full-resolution=yes", "in.ild", "out.ild"},
         std::vector<std::string> {"--full-resolution", "in.ild"},
+        std::vector<std::string> {"--fit=yes", "in.ild", "out.ild"},
         std::vector<std::string> {"--size", "63", "in.ild", "out.gif"},
         std::vector<std::string> {"--size", "2049", "in.ild", "out.gif"},
         std::vector<std::string> {"--size", "400px", "in.ild", "out.gif"},
@@ -193,7 +199,11 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
                 Options {"--frame", "2", "--pivot", "picture", "--direction", "clockwise"}},
             std::pair {plain,
                 Options {"--source", "sequence", "--from", "2", "--to", "3", "--pivot", "picture",
-                    "--full-resolution", "--direction", "anticlockwise"}}}) {
+                    "--full-resolution", "--direction", "anticlockwise"}},
+            std::pair {coloured, Options {"--fit", "--direction", "clockwise", "--frames", "20"}},
+            std::pair {plain,
+                Options {"--source", "sequence", "--fit", "--full-resolution", "--direction",
+                    "up", "--from", "2", "--pivot", "picture"}}}) {
         std::string line = input;
         for (const std::string& option : options)
             line += " " + option;
@@ -346,7 +356,7 @@ TEST_F(RenderProgram, HelpExitsWithZeroAndWritesNothing)
     const std::string help = RenderUsage();
     EXPECT_NE(help.find("Usage: orbivane-render"), std::string::npos);
     for (const char* option : {"--direction", "--source", "--frame", "--from, --to", "--pivot",
-             "--frames", "--revolutions", "--full-resolution", "--size", "--fps"})
+             "--frames", "--revolutions", "--full-resolution", "--fit", "--size", "--fps"})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_NE(help.find("10 to 1000 in steps of 10 (200)"), std::string::npos);
     EXPECT_NE(help.find("1 to 255 (1)"), std::string::npos);
