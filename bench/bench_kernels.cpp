@@ -3,7 +3,9 @@
 // One frame in memory, coordinates over the whole 16-bit range and about one point in four
 // blanked, as the generated inputs have them. Each kernel runs many times over it, alone on
 // one thread: the 3D turn at full resolution about each axis, the view made from it, the
-// writing of full-resolution and 8-bit records in both formats, and the 8-bit projection.
+// writing of full-resolution and 8-bit records in both formats, and the 8-bit projection;
+// with Fit, the turn and the projection scaled, and the reach of the frame's turned points
+// that Fit finds its factor from, at full resolution and at 8 bits.
 // Printed per kernel: the best and the median time of a frame, and of a point.
 //
 // Usage: bench_kernels [REPEATS]   (default 400 runs of each kernel)
@@ -18,6 +20,7 @@
 #include "files/memory_sink.h"
 #include "ilda/writer.h"
 #include "rotation/direction.h"
+#include "rotation/fit.h"
 #include "rotation/full_turn.h"
 #include "rotation/full_view.h"
 #include "rotation/projection.h"
@@ -107,6 +110,18 @@ int main(int argc, char** argv)
                 ViewCosines(kAngle), turn.direction,
                 {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)});
         });
+    Pivot scaled = kFullCentre;
+    scaled.scale = 0.7;
+    Time("TurnFullFrame scaled, vertical", repeats, [&] {
+        TurnFullFrame({points(store->FullX), points(store->FullY), points(store->FullZ)},
+            ViewCosines(kAngle), kRight,
+            {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)},
+            scaled);
+    });
+    Time("FitFactor, full resolution", repeats, [&] {
+        FitFactor fit(true, kRight, kFullCentre);
+        fit.AddPoints(&store->FullX[1], &store->FullY[1], &store->FullZ[1], n, ViewCosines(kAngle));
+    });
     Time("ProjectFullView (turn included)", repeats,
         [&] { ProjectFullView(*store, *room, kAngle, kRight); });
 
@@ -123,6 +138,17 @@ int main(int argc, char** argv)
     FillStore(*store, false);
     Time("ProjectView, vertical axis", repeats, [&] { ProjectView(*store, kAngle, kRight); });
     Time("ProjectView, picture axis", repeats, [&] { ProjectView(*store, kAngle, kClockwise); });
+    Pivot scaledOffset = kOffsetCentre;
+    scaledOffset.scale = 0.7;
+    Time("ProjectView scaled, vertical axis", repeats,
+        [&] { ProjectView(*store, kAngle, kRight, scaledOffset); });
+    {
+        std::vector<int16_t> depth(store->PointZ.begin() + 1, store->PointZ.begin() + 1 + n);
+        Time("FitFactor, 8 bits", repeats, [&] {
+            FitFactor fit(false, kRight, kOffsetCentre);
+            fit.AddPoints(&store->PointX[1], &store->PointY[1], depth.data(), n, ViewCosines(kAngle));
+        });
+    }
     for (const bool trueColour : {false, true}) {
         FillStore(*store, trueColour);
         ProjectView(*store, kAngle, kRight);

@@ -8,13 +8,14 @@
 //     the file, as the window's "..." does, reading the headers and the last frame, then
 //     exports it), as it runs and with fsync turned off through LD_PRELOAD (a new output
 //     does not wait for the disk, so the two should agree), with --full-resolution, and
-//     with --pivot picture (a first pass over the input finds the picture's centre); and
-//     the load alone;
+//     with --pivot picture (a first pass over the input finds the picture's centre), with
+//     --fit (a first pass finds the factor that fits the turned frames into the drawing
+//     space); and the load alone;
 // (b) cp of the same file, as a child process, and cp followed by an fsync of the copy.
 // Throughputs are input megabytes (10^6 bytes) per second; peak memory is the child's
 // maximum resident set from wait4().
-// Goals, for both formats: render/cp >= 0.8, >= 0.65 at full resolution, and >= 0.4 with
-// --pivot picture; the same peak memory at 8 bits for the big and the middling input (the
+// Goals, for both formats: render/cp >= 0.8, >= 0.65 at full resolution, >= 0.4 with
+// --pivot picture, and >= 0.5 with --fit, also as the ratio of the medians; the same peak memory at 8 bits for the big and the middling input (the
 // memory does not grow with the input), and at most 64 MiB more for the big one, at either
 // resolution, than for the small one, which is exported without threads.
 //
@@ -44,6 +45,14 @@ constexpr long kSameMemoryKiB = 1024;
 constexpr long kMostMoreMemoryKiB = 64 * 1024;
 constexpr double kGoal = 0.8;
 constexpr double kFullResolutionGoal = 0.65;
+constexpr double kFitGoal = 0.5;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 ChildRun Render(const std::string& input, const std::string& output, bool sync,
     const std::vector<std::string>& options = {})
@@ -122,7 +131,8 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
         static_cast<unsigned long long>(IldaSize(smallPlan)));
 
     double render = 1e30, renderNoSync = 1e30, renderFull = 1e30, renderPicture = 1e30, copy = 1e30,
-           copySync = 1e30, load = 1e30;
+           copySync = 1e30, load = 1e30, renderFit = 1e30;
+    std::vector<double> fitRuns, copyRuns;
     long bigPeak = 0;  // at 8 bits, as the middling and the small input are exported
     long otherPeak = 0;  // at full resolution and with --pivot picture
     // The steps of a round, begun one step later each round: right after a synced copy is
@@ -154,6 +164,13 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
             otherPeak = std::max(otherPeak, p.maxRssKiB);
         },
         [&](int run) {
+            const ChildRun f = Render(big, output, true, {"--fit"});
+            PrintRun("render, --fit", run, size, f.seconds);
+            renderFit = std::min(renderFit, f.seconds);
+            fitRuns.push_back(f.seconds);
+            otherPeak = std::max(otherPeak, f.maxRssKiB);
+        },
+        [&](int run) {
             const double s = LoadOnly(big, output);
             PrintRun("load alone (--source last)", run, size, s);
             load = std::min(load, s);
@@ -162,6 +179,7 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
             const double s = Copy(big, output, false);
             PrintRun("cp", run, size, s);
             copy = std::min(copy, s);
+            copyRuns.push_back(s);
         },
         [&](int run) {
             const double s = Copy(big, output, true);
@@ -185,6 +203,7 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
     PrintBest("render, fsync off", size, renderNoSync);
     PrintBest("render, full resolution", size, renderFull);
     PrintBest("render, --pivot picture", size, renderPicture);
+    PrintBest("render, --fit", size, renderFit);
     PrintBest("load alone (--source last)", size, load);
     PrintBest("cp", size, copy);
     PrintBest("cp + fsync", size, copySync);
@@ -202,8 +221,14 @@ void RunFormat(const ScratchDir& scratch, uint8_t formatCode)
     const double pictureRatio = copy / renderPicture;
     std::printf("--pivot picture render/cp ratio: %.2f (goal >= 0.40: %s)\n", pictureRatio,
         pictureRatio >= 0.4 ? "met" : "MISSED");
+    const double fitRatio = copy / renderFit;
+    const double fitMedianRatio = Median(copyRuns) / Median(fitRuns);
+    std::printf("--fit render/cp ratio: %.2f, of the medians %.2f (goal >= %.2f: %s)\n", fitRatio,
+        fitMedianRatio, kFitGoal,
+        fitRatio >= kFitGoal && fitMedianRatio >= kFitGoal ? "met" : "MISSED");
     std::printf("peak memory of orbivane-render: %ld KiB on %.0f MB, %ld KiB on %.0f MB, %ld KiB "
-                "on %.1f MB; %ld KiB on %.0f MB at full resolution or with --pivot picture\n",
+                "on %.1f MB; %ld KiB on %.0f MB at full resolution, with --pivot picture or with "
+                "--fit\n",
         bigPeak, static_cast<double>(size) / 1e6, middlingPeak,
         static_cast<double>(IldaSize(middlingPlan)) / 1e6, smallPeak,
         static_cast<double>(IldaSize(smallPlan)) / 1e6, otherPeak, static_cast<double>(size) / 1e6);
