@@ -221,13 +221,16 @@ void StoreSection(const SectionCopy& copy, FrameStore& store)
 }
 
 void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t formatCode,
-    SectionWalk& walk, SkippedPoints& skipped)
+    SectionWalk& walk, SkippedPoints& skipped,
+    const std::function<void(int64_t records, int32_t count)>& readRecords)
 {
     const auto size = static_cast<int64_t>(layout::RecordOf(formatCode).size);
     const int64_t records = RecordsAt(walk.position);
     int16_t count = 0;
     try {
         count = ReadPointCount(input, walk.position, frame);
+        if (readRecords && count > 0)
+            readRecords(records, std::min<int32_t>(count, kMaxPoints));
         const int32_t reached = std::min<int32_t>(count, kMaxPoints + 1);
         if (reached > 0)
             PeekLastRecord(input, records, reached, size);

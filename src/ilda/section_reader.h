@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -225,8 +226,12 @@ struct SkippedPoints {
 // Passes over frame `frame`, a section of the given format code at walk.position, reading
 // only its header and its last record, and fails where reading all of it would: at a point
 // count of 32768 or more, at the first point that the file does not hold, or at point
-// 32001. Moves the walk behind it.
+// 32001. Moves the walk behind it. A pass that reads the points all the same gives
+// readRecords, which is called with the position of the first record and the count, at most
+// 32000, of a frame with points before its last record is looked at: so the input is read in
+// order, that look finds the record in the buffer, and a read past the end fails as above.
 void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t formatCode,
-    SectionWalk& walk, SkippedPoints& skipped);
+    SectionWalk& walk, SkippedPoints& skipped,
+    const std::function<void(int64_t records, int32_t count)>& readRecords = {});
 
 }  // namespace orbivane

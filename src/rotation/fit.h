@@ -25,6 +25,11 @@ public:
     void AddPoints(const int16_t* x, const int16_t* y, const int16_t* z, size_t count,
         const ViewCosines& view);
 
+    // count records of a section of the given format code, one after the other, turned by
+    // view as the store would hold their points.
+    void AddRecords(
+        const uint8_t* records, uint8_t formatCode, size_t count, const ViewCosines& view);
+
     // Points 1 to PointCount of the store turned by view, in the resolution of the factor.
     void AddStore(const FrameStore& store, const ViewCosines& view);
 
@@ -38,7 +43,11 @@ public:
         double low, high;
     };
 
+    // The least and the greatest turned coordinates of points.
+    struct Reach;
+
 private:
+    void Lower(const Reach& reach);
     void Limit(double low, double high, double centre, const Band& band);
 
     bool full_;

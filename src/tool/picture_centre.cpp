@@ -125,13 +125,14 @@ Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange ra
         const uint8_t code = EnterSectionOfWalk(state, i, header, walk);
         if (stopped && stopped())
             return {};
+        // The points of a frame of the range are read as the frame is passed over, in order.
         const SkippedPoints before = skipped;
-        SkipSection(input, i, header.frameTotal, code, walk, skipped);
-        if (i < range.from)
-            continue;
-        if (skipped.frame == i)
-            AddRecords(box, input, code, skipped.records, skipped.count, full);
-        else if (box.offset.Empty())
+        SkipSection(input, i, header.frameTotal, code, walk, skipped,
+            i < range.from ? std::function<void(int64_t, int32_t)>()
+                           : [&](int64_t records, int32_t count) {
+                                 AddRecords(box, input, code, records, count, full);
+                             });
+        if (i >= range.from && skipped.frame != i && box.offset.Empty())
             AddPointsBefore(box, input, before, state.store, full);
     }
     return box.Centres();

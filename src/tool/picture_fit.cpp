@@ -1,10 +1,8 @@
 #include "tool/picture_fit.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
-#include "ilda/codec.h"
 #include "ilda/layout.h"
 #include "rotation/angle_step.h"
 #include "rotation/fit.h"
@@ -42,67 +40,19 @@ struct Fits {
     std::optional<FitFactor> full;
 };
 
-// Records decoded a run at a time, as the store would hold their coordinates.
-constexpr int32_t kRun = 1024;
-
-struct Coordinates {
-    std::array<int16_t, kRun> x, y, z;
-};
-
-template <const layout::Record& kRecord>
-void Decode(const uint8_t* __restrict records, int32_t count, Coordinates* offset, Coordinates* full)
-{
-    if (offset != nullptr) {
-        for (int32_t k = 0; k < count; ++k) {
-            const uint8_t* record = records + kRecord.size * static_cast<size_t>(k);
-            offset->x[k] = ConvertValue(record[kRecord.x]);
-            offset->y[k] = ConvertValue(record[kRecord.y]);
-            offset->z[k] = kRecord.hasZ ? ConvertValue(record[kRecord.z]) : 0;
-        }
-    }
-    if (full != nullptr) {
-        for (int32_t k = 0; k < count; ++k) {
-            const uint8_t* record = records + kRecord.size * static_cast<size_t>(k);
-            full->x[k] = Signed16(record + kRecord.x);
-            full->y[k] = Signed16(record + kRecord.y);
-            full->z[k] = kRecord.hasZ ? Signed16(record + kRecord.z) : int16_t {0};
-        }
-    }
-}
-
-void DecodeOf(uint8_t formatCode, const uint8_t* records, int32_t count, Coordinates* offset,
-    Coordinates* full)
-{
-    switch (formatCode) {
-    case layout::kIndexed3D:
-        return Decode<layout::k3D>(records, count, offset, full);
-    case layout::kIndexed2D:
-        return Decode<layout::k2D>(records, count, offset, full);
-    case layout::kTrueColour3D:
-        return Decode<layout::k3DTrueColour>(records, count, offset, full);
-    default:
-        return Decode<layout::k2DTrueColour>(records, count, offset, full);
-    }
-}
-
 // The count records of a section of the given format code, from position on, turned by view.
 void AddRecords(Fits& fits, InputFile& input, uint8_t formatCode, int64_t position, int32_t count,
     const ViewCosines& view)
 {
     const size_t size = layout::RecordOf(formatCode).size;
-    Coordinates offset;
-    Coordinates full;
-    Coordinates* const offsetRoom = fits.offset ? &offset : nullptr;
-    Coordinates* const fullRoom = fits.full ? &full : nullptr;
     while (count > 0) {
         const InputFile::Run run = input.RunAt(position, size);
-        const int32_t inRun = std::min({count, static_cast<int32_t>(run.size / size), kRun});
-        DecodeOf(formatCode, run.data, inRun, offsetRoom, fullRoom);
-        const auto points = static_cast<size_t>(inRun);
+        const int32_t inRun = std::min(count, static_cast<int32_t>(run.size / size));
+        const auto records = static_cast<size_t>(inRun);
         if (fits.offset)
-            fits.offset->AddPoints(offset.x.data(), offset.y.data(), offset.z.data(), points, view);
+            fits.offset->AddRecords(run.data, formatCode, records, view);
         if (fits.full)
-            fits.full->AddPoints(full.x.data(), full.y.data(), full.z.data(), points, view);
+            fits.full->AddRecords(run.data, formatCode, records, view);
         position += static_cast<int64_t>(size) * inRun;
         count -= inRun;
     }
@@ -138,10 +88,15 @@ Pivots FitSequence(ToolState& state, const InputHeader& header, FrameRange range
         const uint8_t code = EnterSectionOfWalk(state, i, header, walk);
         if (stopped && stopped())
             return pivots;
-        SkipSection(input, i, header.frameTotal, code, walk, skipped);
         const ViewCosines view(SequenceAngle(state.settings, range, i, angle));
-        // A frame without points is the last one with points again, or, before any, what
-        // the store held before the walk.
+        SkipSection(input, i, header.frameTotal, code, walk, skipped,
+            [&](int64_t records, int32_t count) {
+                AddRecords(fits, input, code, records, count, view);
+            });
+        // A frame without points is the last one with points again, or, before any, what the
+        // store held before the walk.
+        if (skipped.frame == i)
+            continue;
         if (skipped.frame > 0)
             AddRecords(fits, input, skipped.formatCode, skipped.records, skipped.count, view);
         else
