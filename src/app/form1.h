@@ -171,6 +171,7 @@ private:
     QButtonGroup* option2Group_ = nullptr;
     QButtonGroup* option3Group_ = nullptr;
     QCheckBox* chkFullResolution_ = nullptr;
+    QCheckBox* chkFit_ = nullptr;
     QCheckBox* chkColours_ = nullptr;
     QCheckBox* chkLoop_ = nullptr;
     QLineEdit* lblFrameRateValue_ = nullptr;

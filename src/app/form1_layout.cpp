@@ -96,6 +96,8 @@ void Form1::buildControls()
     // Added later than the rest, each in free space, so that no control moved; all off at start.
     chkFullResolution_ =
         addCheckBox("chkFullResolution", {440, 256, 105, 17}, QStringLiteral("Full resolution"));
+    // In the row of Full resolution, before the progress label.
+    chkFit_ = addCheckBox("chkFit", {280, 256, 40, 17}, QStringLiteral("Fit"));
     chkColours_ = addCheckBox("chkColours", {280, 280, 65, 17}, QStringLiteral("Colours"));
     chkLoop_ = addCheckBox("chkLoop", {348, 280, 53, 17}, QStringLiteral("Loop"));
     addLabel("lblFrameRate", {406, 280, 63, 17}, QStringLiteral("Frame rate:"));
@@ -219,9 +221,9 @@ void Form1::resizeEvent(QResizeEvent* event)
 // buttons before the direction cross beside them, each number box before its steppers.
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 34> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
+    const std::array<QWidget*, 35> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
-        command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFullResolution_, chkColours_,
+        command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFit_, chkFullResolution_, chkColours_,
         chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_, command5_[0],
         command5_[1], label17_, command6_[0], command6_[1], label19_, command7_[0], command7_[1],
         option3_[0], option3_[1], option1_[4], option1_[5]};

@@ -28,6 +28,7 @@ void Form1::connectSettings()
         [this](int index) { state_->settings.Pivot = static_cast<uint8_t>(index); });
     connect(chkFullResolution_, &QCheckBox::toggled, this,
         [this](bool on) { state_->settings.FullResolution = on; });
+    connect(chkFit_, &QCheckBox::toggled, this, [this](bool on) { state_->settings.Fit = on; });
     connect(chkColours_, &QCheckBox::toggled, this, &Form1::setColours);
     connect(chkLoop_, &QCheckBox::toggled, this, [this](bool on) { state_->settings.Loop = on; });
 }

@@ -59,10 +59,15 @@ QString ResolutionPart(const Settings& settings, int32_t)
     return settings.FullResolution ? QStringLiteral("full") : QString();
 }
 
+QString FitPart(const Settings& settings, int32_t)
+{
+    return settings.Fit ? QStringLiteral("fit") : QString();
+}
+
 // In the order they stand in the name; an empty part is left out.
 using NamePart = QString (*)(const Settings&, int32_t);
-constexpr std::array<NamePart, 7> kNameParts {&DirectionPart, &LengthPart, &FramePart, &RangePart,
-    &RevolutionsPart, &PivotPart, &ResolutionPart};
+constexpr std::array<NamePart, 8> kNameParts {&DirectionPart, &LengthPart, &FramePart, &RangePart,
+    &RevolutionsPart, &PivotPart, &ResolutionPart, &FitPart};
 
 }  // namespace
 

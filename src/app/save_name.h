@@ -9,7 +9,8 @@ namespace orbivane {
 // The name the save dialog suggests: the input's, then one part for each setting that makes
 // the output's bytes differ, in a fixed order and apart by "-": the direction, the length
 // (the frame count, or "sequence"), the chosen frame ("frame5") or the range ("4to9"), the
-// revolutions ("3rev"), "picture" for the picture's centre and "full" for full resolution.
+// revolutions ("3rev"), "picture" for the picture's centre, "full" for full resolution and
+// "fit" for Fit.
 // Each is left out at its default (the last frame and the whole file of fileFrames), so
 // that the defaults give "cube-right-200.ild". Empty when there is no input.
 QString SuggestedSaveName(const Settings& settings, int32_t fileFrames = 0);

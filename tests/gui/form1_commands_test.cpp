@@ -597,6 +597,14 @@ void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites_data()
         << QStringList {"--source", "sequence", "--to", "2", "--pivot", "picture", "--direction",
                "left"}
         << "coloured-left-sequence-1to2-picture.ild";
+    QTest::newRow("clockwise, fit, full resolution, about the picture")
+        << QStringList {"Option1_4", "chkFit", "chkFullResolution", "Option3_1"}
+        << QStringList {"--direction", "clockwise", "--fit", "--full-resolution", "--pivot",
+               "picture"}
+        << "coloured-clockwise-200-picture-full-fit.ild";
+    QTest::newRow("sequence, fit")
+        << QStringList {"Option2_1", "chkFit"} << QStringList {"--source", "sequence", "--fit"}
+        << "coloured-right-sequence-fit.ild";
     QTest::newRow("the last frame, stepped away and back")
         << QStringList {"Command5_1", "Command5_0", "Option1_4"}
         << QStringList {"--direction", "clockwise"} << "coloured-clockwise-200.ild";

@@ -117,6 +117,7 @@ void Form1Test::startsWithCaptions_data()
     row("Option1_2", "Down", true, false);
     row("Option1_3", "Up", true, false);
     row("chkFullResolution", "Full resolution", true, false);
+    row("chkFit", "Fit", true, false);
     row("chkColours", "Colours", true, false);
     row("chkLoop", "Loop", true, false);
     row("lblFrameRate", "Frame rate:", true, false);
@@ -164,6 +165,7 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.Direction, orbivane::kRight);
     QCOMPARE(settings.SourceMode, orbivane::kLastFrame);
     QCOMPARE(settings.FullResolution, false);
+    QCOMPARE(settings.Fit, false);
     QCOMPARE(settings.Colours, false);
     QCOMPARE(settings.Loop, false);
     QCOMPARE(settings.FrameRate, 30);
@@ -171,7 +173,7 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.Frame, orbivane::kLastOfFile);
     QVERIFY(Find<QRadioButton>(*form_, "Option3_0")->isChecked());
     QVERIFY(Find<QPushButton>(*form_, "Option1_0")->isChecked());
-    for (const char* box : {"chkFullResolution", "chkColours", "chkLoop"})
+    for (const char* box : {"chkFullResolution", "chkFit", "chkColours", "chkLoop"})
         QVERIFY2(!Find<QCheckBox>(*form_, box)->isChecked(), box);
     QVERIFY(Find<QRadioButton>(*form_, "Option2_0")->isChecked());
     QVERIFY(form_->preview().lines().empty());
@@ -214,6 +216,8 @@ void Form1Test::placesControls_data()
                                          << "Frame1" << QRect(8, 32, 81, 17);
     QTest::newRow("chkFullResolution") << "chkFullResolution"
                                        << "" << QRect(440, 256, 105, 17);
+    QTest::newRow("chkFit") << "chkFit"
+                            << "" << QRect(280, 256, 40, 17);
     QTest::newRow("chkColours") << "chkColours"
                                 << "" << QRect(280, 280, 65, 17);
     QTest::newRow("cmdFrameRate_1") << "cmdFrameRate_1"
@@ -238,7 +242,7 @@ void Form1Test::laterControlsLieInFreeSpace_data()
 {
     QTest::addColumn<QString>("control");
     for (const char* control :
-        {"chkFullResolution", "chkColours", "chkLoop", "lblFrameRate", "lblFrameRateValue",
+        {"chkFullResolution", "chkFit", "chkColours", "chkLoop", "lblFrameRate", "lblFrameRateValue",
             "cmdFrameRate_0", "cmdFrameRate_1", "Label14", "Label15", "Command5_0", "Command5_1",
             "Label16", "Label17", "Command6_0", "Command6_1", "Label18", "Label19", "Command7_0",
             "Command7_1", "Label20", "Option3_0", "Option3_1", "Option1_4", "Option1_5"})
@@ -312,7 +316,7 @@ void Form1Test::tabsThroughControlsInReadingOrder()
 {
     const QStringList expected {"cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
         "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
-        "Command4_1", "cmdPreview", "cmdSave", "chkFullResolution", "chkColours", "chkLoop",
+        "Command4_1", "cmdPreview", "cmdSave", "chkFit", "chkFullResolution", "chkColours", "chkLoop",
         "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
         "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0", "Command7_1",
         "Option3_0", "Option3_1", "Option1_4", "Option1_5"};
@@ -532,6 +536,7 @@ void Form1Test::checkBoxesFollowToggles_data()
     QTest::addColumn<BoxSetting>("setting");
     QTest::newRow("chkFullResolution")
         << "chkFullResolution" << &orbivane::Settings::FullResolution;
+    QTest::newRow("chkFit") << "chkFit" << &orbivane::Settings::Fit;
     QTest::newRow("chkColours") << "chkColours" << &orbivane::Settings::Colours;
     QTest::newRow("chkLoop") << "chkLoop" << &orbivane::Settings::Loop;
 }
