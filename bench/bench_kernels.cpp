@@ -115,8 +115,7 @@ int main(int argc, char** argv)
     Time("TurnFullFrame scaled, vertical", repeats, [&] {
         TurnFullFrame({points(store->FullX), points(store->FullY), points(store->FullZ)},
             ViewCosines(kAngle), kRight,
-            {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)},
-            scaled);
+            {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)}, scaled);
     });
     Time("FitFactor, full resolution", repeats, [&] {
         FitFactor fit(true, kRight, kFullCentre);
@@ -146,7 +145,8 @@ int main(int argc, char** argv)
         std::vector<int16_t> depth(store->PointZ.begin() + 1, store->PointZ.begin() + 1 + n);
         Time("FitFactor, 8 bits", repeats, [&] {
             FitFactor fit(false, kRight, kOffsetCentre);
-            fit.AddPoints(&store->PointX[1], &store->PointY[1], depth.data(), n, ViewCosines(kAngle));
+            fit.AddPoints(
+                &store->PointX[1], &store->PointY[1], depth.data(), n, ViewCosines(kAngle));
         });
     }
     for (const bool trueColour : {false, true}) {

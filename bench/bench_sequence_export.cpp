@@ -15,9 +15,10 @@
 // Throughputs are input megabytes (10^6 bytes) per second; peak memory is the child's
 // maximum resident set from wait4().
 // Goals, for both formats: render/cp >= 0.8, >= 0.65 at full resolution, >= 0.4 with
-// --pivot picture, and >= 0.5 with --fit, also as the ratio of the medians; the same peak memory at 8 bits for the big and the middling input (the
-// memory does not grow with the input), and at most 64 MiB more for the big one, at either
-// resolution, than for the small one, which is exported without threads.
+// --pivot picture, and >= 0.5 with --fit, also as the ratio of the medians; the same peak
+// memory at 8 bits for the big and the middling input (the memory does not grow with the
+// input), and at most 64 MiB more for the big one, at either resolution, than for the small
+// one, which is exported without threads.
 //
 // Usage: bench_sequence_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 

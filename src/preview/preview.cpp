@@ -102,7 +102,8 @@ bool PlayLastFrame(Playing& playing)
             ++stepCounter;
             if (state.PreviewRunning == 0)
                 return false;
-            DrawPreviewView(playing, angle, direction, playing.framePivots.Of(state, pivotMode, direction));
+            DrawPreviewView(
+                playing, angle, direction, playing.framePivots.Of(state, pivotMode, direction));
             angle = angle + step;
         }
     }

@@ -91,8 +91,8 @@ ORBIVANE_WIDE_LOOP void FullReachOf(
         high[a].fill(-kUnbounded);
     }
     const auto add = [&](size_t j, size_t k) {
-        const auto turned = TurnedOffsets<kAxis, double>(points.X(j) - p.x, points.Y(j) - p.y,
-            points.Z(j) - p.z, c0, c90, 1.0);
+        const auto turned = TurnedOffsets<kAxis, double>(
+            points.X(j) - p.x, points.Y(j) - p.y, points.Z(j) - p.z, c0, c90, 1.0);
         for (size_t a = 0; a < 3; ++a) {
             low[a][k] = std::min(low[a][k], turned[a]);
             high[a][k] = std::max(high[a][k], turned[a]);
@@ -137,7 +137,8 @@ ORBIVANE_WIDE_LOOP void FixedReachOf(size_t count, Points points, int32_t c0, in
 }
 
 template <TurnAxis kAxis, typename Points>
-void EightBitReach(size_t count, Points points, const ViewCosines& view, const Pivot& p, Reach& reach)
+void EightBitReach(
+    size_t count, Points points, const ViewCosines& view, const Pivot& p, Reach& reach)
 {
     const auto fixed = [](double cosine) {
         return static_cast<int32_t>(std::lround(cosine * kFixedUnit));
@@ -204,8 +205,8 @@ FitFactor::FitFactor(bool full, uint8_t direction, const Pivot& pivot)
     z_ = {-kUnbounded, kUnbounded};
 }
 
-void FitFactor::AddPoints(const int16_t* x, const int16_t* y, const int16_t* z, size_t count,
-    const ViewCosines& view)
+void FitFactor::AddPoints(
+    const int16_t* x, const int16_t* y, const int16_t* z, size_t count, const ViewCosines& view)
 {
     if (count > 0)
         Lower(ReachOf(full_, direction_, count, ArrayPoints {x, y, z}, view, pivot_));
@@ -222,11 +223,11 @@ void FitFactor::AddRecords(
     case layout::kIndexed2D:
         return Lower(ReachOfRecords<layout::k2D>(full_, direction_, records, count, view, pivot_));
     case layout::kTrueColour3D:
-        return Lower(ReachOfRecords<layout::k3DTrueColour>(
-            full_, direction_, records, count, view, pivot_));
+        return Lower(
+            ReachOfRecords<layout::k3DTrueColour>(full_, direction_, records, count, view, pivot_));
     default:
-        return Lower(ReachOfRecords<layout::k2DTrueColour>(
-            full_, direction_, records, count, view, pivot_));
+        return Lower(
+            ReachOfRecords<layout::k2DTrueColour>(full_, direction_, records, count, view, pivot_));
     }
 }
 

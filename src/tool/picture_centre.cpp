@@ -126,12 +126,13 @@ Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange ra
         if (stopped && stopped())
             return {};
         // The points of a frame of the range are read as the frame is passed over, in order.
+        std::function<void(int64_t, int32_t)> readRecords;
+        if (i >= range.from)
+            readRecords = [&](int64_t records, int32_t count) {
+                AddRecords(box, input, code, records, count, full);
+            };
         const SkippedPoints before = skipped;
-        SkipSection(input, i, header.frameTotal, code, walk, skipped,
-            i < range.from ? std::function<void(int64_t, int32_t)>()
-                           : [&](int64_t records, int32_t count) {
-                                 AddRecords(box, input, code, records, count, full);
-                             });
+        SkipSection(input, i, header.frameTotal, code, walk, skipped, readRecords);
         if (i >= range.from && skipped.frame != i && box.offset.Empty())
             AddPointsBefore(box, input, before, state.store, full);
     }

@@ -60,7 +60,8 @@ void AddRecords(Fits& fits, InputFile& input, uint8_t formatCode, int64_t positi
 
 }  // namespace
 
-Pivots FitFrame(const FrameStore& store, const Settings& settings, const Pivots& pivots, FitFor turns)
+Pivots FitFrame(
+    const FrameStore& store, const Settings& settings, const Pivots& pivots, FitFor turns)
 {
     if (!settings.Fit)
         return pivots;
@@ -89,8 +90,8 @@ Pivots FitSequence(ToolState& state, const InputHeader& header, FrameRange range
         if (stopped && stopped())
             return pivots;
         const ViewCosines view(SequenceAngle(state.settings, range, i, angle));
-        SkipSection(input, i, header.frameTotal, code, walk, skipped,
-            [&](int64_t records, int32_t count) {
+        SkipSection(
+            input, i, header.frameTotal, code, walk, skipped, [&](int64_t records, int32_t count) {
                 AddRecords(fits, input, code, records, count, view);
             });
         // A frame without points is the last one with points again, or, before any, what the

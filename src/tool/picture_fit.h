@@ -25,7 +25,8 @@ inline FitFor SavedTurn(const Settings& settings)
 // set, the factors of the turns asked for as their scales, found from every frame of the
 // animation that Save writes: FrameCount frames, frame k turned by k angle steps. Without Fit
 // the pivots as they are.
-Pivots FitFrame(const FrameStore& store, const Settings& settings, const Pivots& pivots, FitFor turns);
+Pivots FitFrame(
+    const FrameStore& store, const Settings& settings, const Pivots& pivots, FitFor turns);
 
 // The same for frames 1 to the last of input file number 1, open with header, as a sequence
 // animation turns them: those of range one step further each, the others at angle 0; found

@@ -43,8 +43,8 @@ constexpr int16_t kLow = -32768;
 constexpr int16_t kHigh = 32767;
 
 // A square that fills the drawing space, its corners and the middles of its sides, in 2D.
-const std::vector<Point> kSquare {{kLow, kLow, 0}, {0, kLow, 0}, {kHigh, kLow, 0},
-    {kHigh, 0, 0}, {kHigh, kHigh, 0}, {0, kHigh, 0}, {kLow, kHigh, 0}, {kLow, 0, 0}};
+const std::vector<Point> kSquare {{kLow, kLow, 0}, {0, kLow, 0}, {kHigh, kLow, 0}, {kHigh, 0, 0},
+    {kHigh, kHigh, 0}, {0, kHigh, 0}, {kLow, kHigh, 0}, {kLow, 0, 0}};
 
 // The corners of a cube that fills it, in 3D.
 const std::vector<Point> kCube {{kLow, kLow, kLow}, {kHigh, kLow, kLow}, {kHigh, kHigh, kLow},
@@ -52,8 +52,8 @@ const std::vector<Point> kCube {{kLow, kLow, kLow}, {kHigh, kLow, kLow}, {kHigh,
     {kLow, kHigh, kHigh}};
 
 // A frame section of the points, in 2D (format 1) or 3D (format 0), every status 0.
-void AddFrame(IldaBytes& bytes, const std::vector<Point>& points, bool flat, uint16_t number,
-    uint16_t total)
+void AddFrame(
+    IldaBytes& bytes, const std::vector<Point>& points, bool flat, uint16_t number, uint16_t total)
 {
     bytes.Header(flat ? 1 : 0, static_cast<uint16_t>(points.size()), number, total);
     for (const Point& p : points) {
@@ -121,8 +121,8 @@ struct Fitted {
     int held = 0;
 };
 
-Fitted FitOf(const std::vector<Section>& sections, const std::vector<FrameMade>& frames,
-    bool full, uint8_t direction, const Triple& pivot)
+Fitted FitOf(const std::vector<Section>& sections, const std::vector<FrameMade>& frames, bool full,
+    uint8_t direction, const Triple& pivot)
 {
     struct Pair {
         Triple turned, written;
@@ -138,8 +138,8 @@ Fitted FitOf(const std::vector<Section>& sections, const std::vector<FrameMade>&
         for (size_t j = 0; j < made.points->size(); ++j) {
             const Triple c = CoordinatesOf((*made.points)[j], full, made.flat);
             const Triple d {c[0] - pivot[0], c[1] - pivot[1], c[2] - pivot[2]};
-            pairs.push_back({Turned(d, direction, made.angle), WrittenOf(section.records, j,
-                                                                   full, direction)});
+            pairs.push_back(
+                {Turned(d, direction, made.angle), WrittenOf(section.records, j, full, direction)});
             const uint8_t status = section.records[8 * j + 6];
             fitted.held += status != (j + 1 == made.points->size() ? 128 : 0);
         }
@@ -164,8 +164,8 @@ Fitted FitOf(const std::vector<Section>& sections, const std::vector<FrameMade>&
         }
         for (int a = 0; a < 2; ++a) {
             const double edgeLow = a == 1 ? lowY : low, edgeHigh = a == 1 ? highY : high;
-            fitted.nearestToEdge = std::min({fitted.nearestToEdge,
-                pair.written[a] - edgeLow, edgeHigh - pair.written[a]});
+            fitted.nearestToEdge = std::min(
+                {fitted.nearestToEdge, pair.written[a] - edgeLow, edgeHigh - pair.written[a]});
         }
     }
     return fitted;
@@ -299,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitWhole,
         FitCase {"cube_down_full", true, kDown, true, kFullFactor},
         FitCase {"cube_clockwise", true, kClockwise, false, kEightBitFactor},
         FitCase {"cube_clockwise_full", true, kClockwise, true, kFullFactor},
-        FitCase {"cube_right_about_its_centre", true, kRight, false, kPictureFactor,
-            kAboutPicture}),
+        FitCase {
+            "cube_right_about_its_centre", true, kRight, false, kPictureFactor, kAboutPicture}),
     [](const ::testing::TestParamInfo<FitCase>& row) { return std::string(row.param.name); });
 
 // Frames 2 to 9 of 10 turn by 45 degrees each; 1 and 10 stand at 0, and are scaled by the
@@ -324,8 +324,8 @@ TEST_F(FitTest, FramesOutsideTheRangeAreScaledByTheSameFactor)
             frames.push_back({&kSquare, angle, true});
         frames.push_back({&kSquare, 0.0f, true});
         const std::vector<Section> sections = Sections(SavedBytes());
-        const Fitted fitted = FitOf(sections, frames, full, kClockwise,
-            PivotOf(kSquare, full, true, kAboutSpace));
+        const Fitted fitted =
+            FitOf(sections, frames, full, kClockwise, PivotOf(kSquare, full, true, kAboutSpace));
         EXPECT_EQ(fitted.held, 0);
         EXPECT_NEAR(fitted.factor, full ? kFullFactor : kEightBitFactor, kFactorWithin);
         EXPECT_LE(fitted.worstMiss, 1.0);
@@ -360,7 +360,9 @@ TEST_P(FitFitting, APictureThatFitsIsWrittenAsWithoutFit)
     const FittingCase& c = GetParam();
     IldaBytes bytes;
     bytes.Palette({{1, 2, 3}, {4, 5, 6}});
-    bytes.Header(0, 3, 0, 3).Full3D(-9000, 12000, 3000, 0, {1}).Full3D(15000, -2000, -7000, 64, {0});
+    bytes.Header(0, 3, 0, 3)
+        .Full3D(-9000, 12000, 3000, 0, {1})
+        .Full3D(15000, -2000, -7000, 64, {0});
     bytes.Full3D(-15000, -15000, 15000, 0, {1});
     bytes.Header(1, 2, 1, 3).Full2D(20000, 3000, 0, {1}).Full2D(-4000, -20000, 0, {0});
     bytes.Header(4, 1, 2, 3).Full3D(1000, 2000, -16000, 0, {10, 20, 30});
@@ -381,8 +383,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitFitting,
         FittingCase {"frame_up_full", kUp, kLastFrame, true, kAboutSpace},
         FittingCase {"sequence_clockwise", kClockwise, kSequence, false, kAboutPicture},
         FittingCase {"sequence_down_full", kDown, kSequence, true, kAboutSpace},
-        FittingCase {"sequence_left_full_about_the_picture", kLeft, kSequence, true,
-            kAboutPicture}),
+        FittingCase {
+            "sequence_left_full_about_the_picture", kLeft, kSequence, true, kAboutPicture}),
     [](const ::testing::TestParamInfo<FittingCase>& row) { return std::string(row.param.name); });
 
 // The preview shows the frames that Save writes: the sequence preview the same views, frame

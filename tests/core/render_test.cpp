@@ -202,8 +202,8 @@ TEST_F(RenderProgram, WritesWhatTheSaveCommandWrites)
                     "--full-resolution", "--direction", "anticlockwise"}},
             std::pair {coloured, Options {"--fit", "--direction", "clockwise", "--frames", "20"}},
             std::pair {plain,
-                Options {"--source", "sequence", "--fit", "--full-resolution", "--direction",
-                    "up", "--from", "2", "--pivot", "picture"}}}) {
+                Options {"--source", "sequence", "--fit", "--full-resolution", "--direction", "up",
+                    "--from", "2", "--pivot", "picture"}}}) {
         std::string line = input;
         for (const std::string& option : options)
             line += " " + option;

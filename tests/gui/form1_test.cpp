@@ -241,11 +241,11 @@ void Form1Test::placesControls()
 void Form1Test::laterControlsLieInFreeSpace_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char* control :
-        {"chkFullResolution", "chkFit", "chkColours", "chkLoop", "lblFrameRate", "lblFrameRateValue",
-            "cmdFrameRate_0", "cmdFrameRate_1", "Label14", "Label15", "Command5_0", "Command5_1",
-            "Label16", "Label17", "Command6_0", "Command6_1", "Label18", "Label19", "Command7_0",
-            "Command7_1", "Label20", "Option3_0", "Option3_1", "Option1_4", "Option1_5"})
+    for (const char* control : {"chkFullResolution", "chkFit", "chkColours", "chkLoop",
+             "lblFrameRate", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label14",
+             "Label15", "Command5_0", "Command5_1", "Label16", "Label17", "Command6_0",
+             "Command6_1", "Label18", "Label19", "Command7_0", "Command7_1", "Label20", "Option3_0",
+             "Option3_1", "Option1_4", "Option1_5"})
         QTest::newRow(control) << control;
 }
 
@@ -316,8 +316,8 @@ void Form1Test::tabsThroughControlsInReadingOrder()
 {
     const QStringList expected {"cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
         "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
-        "Command4_1", "cmdPreview", "cmdSave", "chkFit", "chkFullResolution", "chkColours", "chkLoop",
-        "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
+        "Command4_1", "cmdPreview", "cmdSave", "chkFit", "chkFullResolution", "chkColours",
+        "chkLoop", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
         "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0", "Command7_1",
         "Option3_0", "Option3_1", "Option1_4", "Option1_5"};
     QWidget* first = Find(*form_, expected.first());
