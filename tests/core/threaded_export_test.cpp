@@ -146,6 +146,7 @@ struct Case {
     int32_t from = kFirstFrame;  // and To: a range of the sequence, or the frame to turn
     int32_t to = kLastOfFile;
     int emptyFormatCode = -1;  // of the section without points, when not formatCode
+    bool fit = false;
 };
 
 void PrintTo(const Case& row, std::ostream* out)
@@ -166,6 +167,7 @@ protected:
         state->settings.Pivot = row.pivot;
         state->settings.From = row.from;
         state->settings.To = row.to;
+        state->settings.Fit = row.fit;
         if (row.source == kLastFrame && row.from != kFirstFrame)
             state->settings.Frame = row.from;
         state->settings.FrameCount = 100;
@@ -192,7 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadedExportCases,
         Case {
             "sequence_full_resolution_about_the_picture", 5, kSequence, true, kLeft, kAboutPicture},
         Case {"chosen_frame_about_the_picture_anticlockwise", 0, kLastFrame, true, kAnticlockwise,
-            kAboutPicture, 12}),
+            kAboutPicture, 12},
+        Case {"sequence_range_fitted_about_the_picture", 0, kSequence, false, kClockwise,
+            kAboutPicture, 5, 30, -1, true},
+        Case {"sequence_fitted_full_resolution", 0, kSequence, true, kRight, kAboutSpace,
+            kFirstFrame, kLastOfFile, -1, true},
+        Case {"last_frame_fitted_true_colour_full_resolution", 5, kLastFrame, true, kUp,
+            kAboutSpace, kFirstFrame, kLastOfFile, -1, true}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 TEST_F(ThreadedExport, ADamagedFrameInTheMiddleEndsItWithTheSameMessage)
