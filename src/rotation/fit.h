@@ -13,8 +13,10 @@ namespace orbivane {
 // most 1, at which the turn holds no point of any frame at an edge. Each frame is added with
 // the cosines it is turned by, and the factor is the least that any point of any of them
 // allows: the one that brings the point's turned coordinate to within a millionth of a unit
-// of the half-unit where rounding would take it past the edge. The error of the sums is far
-// below that, so every point rounds inside, and the farthest onto the edge or next to it.
+// of the half-unit where rounding would take it past the edge, at 8 bits, where the turned
+// coordinates are found in whole numbers, to within a quarter of a thousandth. The error of
+// the turn's sums is far below that, so every point rounds inside, and the farthest onto the
+// edge or next to it.
 class FitFactor {
 public:
     // For the 8-bit turn of offset values, or with full the one at full resolution, in
@@ -32,8 +34,6 @@ public:
 
     // Points 1 to PointCount of the store turned by view, in the resolution of the factor.
     void AddStore(const FrameStore& store, const ViewCosines& view);
-
-    double Factor() const { return factor_; }
 
     // The pivot with the factor as its scale.
     Pivot Fitted() const;
