@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 
 #include "app/dialogs.h"
@@ -148,6 +149,15 @@ std::optional<std::string> Form1::AskSaveFileName(std::span<const FileFilter> fi
 WindowPort::Clock::time_point Form1::Now()
 {
     return Clock::now();
+}
+
+// One refresh of the screen the window is on; 60 a second where the screen does not say.
+WindowPort::Clock::duration Form1::RefreshInterval()
+{
+    const QScreen* shownOn = screen();
+    const qreal rate =
+        shownOn != nullptr && shownOn->refreshRate() >= 1.0 ? shownOn->refreshRate() : 60.0;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 
 // No events are handled during the wait, as between two views.

@@ -76,6 +76,7 @@ public:
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override;
     Clock::time_point Now() override;
     void WaitUntil(Clock::time_point when) override;
+    Clock::duration RefreshInterval() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,6 +15,7 @@
 #include "tool/picture_centre.h"
 #include "tool/picture_fit.h"
 #include "tool/progress_text.h"
+#include "tool/save_pacer.h"
 #include "tool/sequence_angle.h"
 
 namespace orbivane {
@@ -63,14 +64,18 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
         frames.PutPalette(state.store.FramePalette);
     float angle = 0.0f;
+    SavePacer pacer(state.window);
     for (int32_t k = 1; k <= total; ++k) {
-        state.window.PumpEvents();
+        const SaveLook look = pacer.Next(k == total);
+        if (look.pump)
+            state.window.PumpEvents();
         if (state.SaveStopAsked())
             return false;
-        state.window.ShowProgress(std::to_string(k));
+        if (look.show)
+            state.window.ShowProgress(std::to_string(k));
         const uint8_t direction = state.settings.Direction;
         angle = AdvanceAngle(angle, AngleStep(state.settings.Revolutions, total), direction);
-        frames.PutFrame(state.store, angle, direction, k, total);
+        frames.PutFrame(state.store, angle, direction, k, total, look.show);
     }
     frames.Finish(state.store);
     sink->End();
@@ -125,34 +130,42 @@ bool WriteSequenceRotation(
     // Each palette goes to the output where it stands in the input, between the frames
     // around it, so that it colours the same frames.
     const auto putPalette = [&](const Palette& palette) { frames.PutPalette(palette); };
+    SavePacer pacer(state.window);
     for (int32_t i = 1; i <= total; ++i) {
+        // The frame entered as a walk enters it, at the pacer's pace.
+        const SaveLook look = pacer.Next(i == total);
+        if (look.show)
+            state.ShowFrameCounter(std::to_string(i));
+        if (look.pump)
+            state.window.PumpEvents();
         // With workers the frame's section is copied, and its points stored by a worker.
-        const SectionCopy* copied = frames.InOrder([&]() -> const SectionCopy* {
-            return ReadingInput(state, [&]() -> const SectionCopy* {
+        const std::optional<SectionCopy> copied = frames.InOrder([&] {
+            return ReadingInput(state, [&]() -> std::optional<SectionCopy> {
                 if (!frames.TakesCopies()) {
-                    ReadFrameOfWalk(state, i, header, walk, [] {}, [](int32_t) {}, putPalette);
-                    return nullptr;
+                    ReadEnteredFrame(
+                        state, i, header, walk, [] {}, [](int32_t) {}, putPalette);
+                    return std::nullopt;
                 }
-                SectionCopy& copy = frames.NextCopy();
-                const bool done = CopyFrameOfWalk(state, i, header, walk, copy,
+                return CopyEnteredFrame(
+                    state, i, header, walk, frames.NextRecords(),
                     [&] { frames.BringStoreUpToDate(); }, putPalette);
-                return done ? &copy : nullptr;
             });
         });
         if (state.SaveStopAsked()) {  // asked in the event pump before the frame
             // The store holds the frame read, as it does without workers.
             frames.BringStoreUpToDate();
-            if (copied != nullptr)
-                StoreSection(*copied, state.store);
+            if (copied)
+                frames.StoreCopy(*copied, state.store);
             return false;
         }
         const uint8_t direction = state.settings.Direction;
         const float frameAngle = SequenceAngle(state.settings, range, i, angle);
-        state.window.ShowProgress(ProgressText(i, total));
-        if (copied != nullptr)
-            frames.PutCopiedFrame(state.store, frameAngle, direction, i, total);
+        if (look.show)
+            state.window.ShowProgress(ProgressText(i, total));
+        if (copied)
+            frames.PutCopiedFrame(state.store, *copied, frameAngle, direction, i, total, look.show);
         else
-            frames.PutFrame(state.store, frameAngle, direction, i, total);
+            frames.PutFrame(state.store, frameAngle, direction, i, total, look.show);
     }
     frames.Finish(state.store);
     sink->End();

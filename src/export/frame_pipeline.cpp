@@ -10,6 +10,7 @@
 #include "export/ilda_sink.h"
 #include "files/stop_signals.h"
 #include "ilda/layout.h"
+#include "ilda/writer.h"
 #include "rotation/projection.h"
 #include "tool/draw_view.h"
 
@@ -20,11 +21,10 @@ namespace {
 // Below this many bytes an export is over before threads would pay for their start.
 constexpr uint64_t kSmallestPipelined = 1 << 20;
 
-// The frames waiting for a worker that wake one: it turns them one after the other.
-constexpr int64_t kFramesPerWake = 2;
-
-// How long the calling thread waits for half the slots to come free before it takes one.
-constexpr std::chrono::milliseconds kLongestBatchWait {20};
+// A batch is handed over once it is to write about this many bytes: enough small frames that
+// a wake-up costs little beside their points, few enough that the batches in flight stay
+// small. A large frame makes a batch of its own.
+constexpr size_t kBatchBytes = 256 << 10;
 
 // The view of the frame in the store turned by angle degrees about the pivots: at full
 // resolution the turn that is written, into room, else the 8-bit projection.
@@ -52,6 +52,30 @@ void CopyPoints(const FrameStore::Points<T>& from, FrameStore::Points<T>& to, in
     std::copy_n(from.begin() + 1, count, to.begin() + 1);
 }
 
+// What the turn, the view and the writer read of the frame in a store.
+void CopyFrame(const FrameStore& from, FrameStore& to, bool fullResolution)
+{
+    const int32_t count = std::max<int16_t>(from.PointCount, 0);
+    CheckPointIndex(count);
+    to.PointCount = from.PointCount;
+    to.TrueColour = from.TrueColour;
+    CopyPoints(from.PointX, to.PointX, count);
+    CopyPoints(from.PointY, to.PointY, count);
+    CopyPoints(from.PointZ, to.PointZ, count);
+    CopyPoints(from.PointStatus, to.PointStatus, count);
+    // The colours for the view, and for the records of a true-colour frame.
+    CopyPoints(from.PointRed, to.PointRed, count);
+    CopyPoints(from.PointGreen, to.PointGreen, count);
+    CopyPoints(from.PointBlue, to.PointBlue, count);
+    if (!from.TrueColour)
+        CopyPoints(from.PointColor, to.PointColor, count);
+    if (fullResolution) {
+        CopyPoints(from.FullX, to.FullX, count);
+        CopyPoints(from.FullY, to.FullY, count);
+        CopyPoints(from.FullZ, to.FullZ, count);
+    }
+}
+
 // The sections made in memory put into the output as the writer puts them there itself:
 // each header byte by byte, the rest of the section in one piece. So the output's buffer is
 // written out at the same bytes as when the sections are written straight into it.
@@ -68,29 +92,83 @@ void PutSections(ByteSink& output, std::span<const uint8_t> bytes, std::span<con
     }
 }
 
+// The bytes a frame of count records writes.
+size_t FrameBytes(uint8_t formatCode, int32_t count)
+{
+    return layout::kHeaderSize +
+        layout::RecordOf(formatCode).size * static_cast<size_t>(std::max(count, 0));
+}
+
+// A view as shown, kept apart from the store it was made of.
+struct ViewCopy {
+    std::vector<int16_t> x, y;
+    std::vector<uint8_t> status, red, green, blue;
+
+    void Take(const ProjectedView& view)
+    {
+        x.assign(view.screenX.begin(), view.screenX.end());
+        y.assign(view.screenY.begin(), view.screenY.end());
+        status.assign(view.status.begin(), view.status.end());
+        red.assign(view.red.begin(), view.red.end());
+        green.assign(view.green.begin(), view.green.end());
+        blue.assign(view.blue.begin(), view.blue.end());
+    }
+
+    ProjectedView View() const { return {x, y, status, red, green, blue}; }
+};
+
 }  // namespace
 
-// A frame on its way through the pipeline: its points and parameters as the calling thread
-// gave them, the palettes before it and, once turned, its view and its sections.
-struct FramePipeline::Slot {
+// The frame in the store, copied once for the frames put from it while it stays so.
+struct FramePipeline::Snapshot {
+    uint64_t id = 0;
     FrameStore store {};
-    std::unique_ptr<FullView> room;  // for a full-resolution export
+};
+
+// A frame of a batch: its turn and place, and its points: a copy of its section or a
+// snapshot of the store.
+struct FramePipeline::Frame {
     float angle = 0.0f;
     uint8_t direction = 0;
     int32_t index = 0;
     int32_t total = 0;
-    // The view as shown, with the projection before the writer clamps it in the store.
-    ProjectedView view;
-    FrameStore::Points<int16_t> viewX {};
-    FrameStore::Points<int16_t> viewY {};
-    MemorySink bytes;
+    bool shown = false;
+    size_t palettesBefore = 0;  // the batch's palette sections written before it
+    SectionCopy copy;  // its records in the batch's, without a snapshot
+    size_t palette = 0;  // of the batch's palettes, the one colouring the copy
+    std::shared_ptr<const Snapshot> snapshot;
+};
+
+// Frames on their way through the pipeline, handed over together: what the calling thread
+// put, the palettes among them, and, once turned, their sections and the views to show.
+struct FramePipeline::Batch {
+    std::vector<Frame> frames;
+    std::vector<uint8_t> records;  // of the frames put as copies, one after the other
+    std::vector<Palette> palettes;  // colouring them
+    size_t palette = 0;  // the one put last
+    MemorySink paletteSections;
+    std::vector<size_t> paletteStarts;
+    size_t bytes = 0;  // about what it is to write
+
+    MemorySink sections;  // made by a worker
     std::vector<size_t> sectionStarts;
-    bool holdsTheStore = false;  // its points are those of a Store source
-    SectionCopy copy;
-    bool fromCopy = false;  // its points are to be stored from copy
+    // What is written of the sections: all of them, or those before the frame that failed.
+    size_t goodSections = 0;
+    size_t goodBytes = 0;
+    std::vector<ViewCopy> views;  // of its frames to show, in order
+    size_t viewsMade = 0;
+    const Scratch* encodedBy = nullptr;  // whose store holds its last frame's turn
+
     // Guarded by the pipeline's mutex.
     bool done = false;  // turned and encoded, or failed
     std::exception_ptr failure;
+};
+
+// A worker's own store and room, which it turns each frame in.
+struct FramePipeline::Scratch {
+    FrameStore store {};
+    std::unique_ptr<FullView> room;
+    uint64_t holds = 0;  // the snapshot whose points the store holds, 0 for none
 };
 
 FramePipeline::FramePipeline(OutputFile& output, WindowPort& window, FrameSink& sink, Source source,
@@ -103,13 +181,16 @@ FramePipeline::FramePipeline(OutputFile& output, WindowPort& window, FrameSink& 
             room_ = std::make_unique<FullView>();
         return;
     }
-    // Enough frames in flight that every worker has one while the writer and the window
-    // each hold another, and that the threads wake for several frames at a time.
-    slots_.resize(2 * static_cast<size_t>(workers) + 6);
-    for (auto& slot : slots_) {
-        slot = std::make_unique<Slot>();
+    // A batch for every worker and for the writer, one being filled and one whose views wait
+    // for the window, with some to spare so that no thread waits for another's wake-up.
+    batches_.resize(2 * static_cast<size_t>(workers) + 2);
+    for (auto& batch : batches_)
+        batch = std::make_unique<Batch>();
+    scratches_.resize(static_cast<size_t>(workers));
+    for (auto& scratch : scratches_) {
+        scratch = std::make_unique<Scratch>();
         if (fullResolution)
-            slot->room = std::make_unique<FullView>();
+            scratch->room = std::make_unique<FullView>();
     }
     try {
         // The threads start with the stop signals held, and keep them so: a stop is taken on
@@ -117,12 +198,13 @@ FramePipeline::FramePipeline(OutputFile& output, WindowPort& window, FrameSink& 
         const StopSignalsHeld held;
         threads_.emplace_back([this] { RunWriter(); });
         for (int i = 0; i < workers; ++i)
-            threads_.emplace_back([this] { RunWorker(); });
+            threads_.emplace_back([this, i] { RunWorker(*scratches_[static_cast<size_t>(i)]); });
     } catch (const std::system_error&) {
         // No threads to be had: the frames are written without them.
         Stop();
         threads_.clear();
-        slots_.clear();
+        batches_.clear();
+        scratches_.clear();
         stopping_ = false;
         if (fullResolution)
             room_ = std::make_unique<FullView>();
@@ -151,167 +233,226 @@ void FramePipeline::Stop() noexcept
 
 void FramePipeline::PutPalette(const Palette& palette)
 {
-    if (slots_.empty()) {
+    if (batches_.empty()) {
         sink_.Palette(palette);
         return;
     }
-    paletteStarts_.push_back(palettes_.Size());
-    IldaSink(palettes_).Palette(palette);
+    Batch& batch = Filling();
+    batch.paletteStarts.push_back(batch.paletteSections.Size());
+    IldaSink(batch.paletteSections).Palette(palette);
+    batch.bytes += batch.paletteSections.Size() - batch.paletteStarts.back();
+    palette_ = palette;
+    batch.palettes.push_back(palette);
+    batch.palette = batch.palettes.size() - 1;
 }
 
 void FramePipeline::PutFrame(
-    FrameStore& store, float angle, uint8_t direction, int32_t index, int32_t total)
+    FrameStore& store, float angle, uint8_t direction, int32_t index, int32_t total, bool shown)
 {
-    if (slots_.empty()) {
-        const ProjectedView view = Draw(store, window_, room_.get(), angle, direction, pivots_);
+    if (batches_.empty()) {
+        const ProjectedView view = shown
+            ? Draw(store, window_, room_.get(), angle, direction, pivots_)
+            : Project(store, room_.get(), angle, direction, pivots_);
         sink_.Frame({store, view, room_.get(), index, total});
         return;
     }
-    WaitForSlot(put_);
-    Slot& slot = SlotOf(put_);
+    Batch& batch = Filling();
+    Frame frame {angle, direction, index, total, shown, batch.paletteStarts.size(), {}, 0, {}};
     if (behindStore_ != nullptr) {
-        // The frame in the store is the last one copied, which the store lacks.
-        slot.copy = SlotOf(lastCopied_).copy;
-        PutCopiedFrame(store, angle, direction, index, total);
+        // The frame in the store is the last one copied, which the store lacks: its records
+        // again, coloured as they were.
+        const Batch& from = BatchOf(lastCopyBatch_);
+        const Frame& last = from.frames[lastCopyFrame_];
+        frame.copy = last.copy;
+        frame.palette = last.palette;
+        if (&from != &batch) {
+            const auto records =
+                from.records.begin() + static_cast<std::ptrdiff_t>(last.copy.first);
+            frame.copy.first = batch.records.size();
+            batch.records.insert(batch.records.end(), records,
+                records +
+                    static_cast<std::ptrdiff_t>(
+                        FrameBytes(last.copy.formatCode, last.copy.count) - layout::kHeaderSize));
+            batch.palettes.push_back(from.palettes[last.palette]);
+            frame.palette = batch.palettes.size() - 1;
+        }
+        lastCopyBatch_ = put_;
+        lastCopyFrame_ = batch.frames.size();
+        Add(batch, std::move(frame), FrameBytes(last.copy.formatCode, last.copy.count));
         return;
     }
-    Fill(slot, store, angle, direction, index, total);
-    Put(slot);
+    // A Store source's frame stays the same; a frame read is copied each time, and as it
+    // takes the room of many small frames, it makes a batch of its own.
+    size_t bytes = FrameBytes(OutputFormatOf(store), store.PointCount);
+    if (snapshot_ == nullptr || source_ == Source::Input) {
+        auto snapshot = std::make_shared<Snapshot>();
+        snapshot->id = ++snapshots_;
+        CopyFrame(store, snapshot->store, fullResolution_);
+        snapshot_ = std::move(snapshot);
+        if (source_ == Source::Input)
+            bytes = std::max(bytes, kBatchBytes);
+    }
+    frame.snapshot = snapshot_;
+    Add(batch, std::move(frame), bytes);
 }
 
-SectionCopy& FramePipeline::NextCopy()
+std::vector<uint8_t>& FramePipeline::NextRecords()
 {
-    WaitForSlot(put_);
-    return SlotOf(put_).copy;
+    return Filling().records;
 }
 
-void FramePipeline::PutCopiedFrame(
-    FrameStore& store, float angle, uint8_t direction, int32_t index, int32_t total)
+void FramePipeline::PutCopiedFrame(FrameStore& store, const SectionCopy& copy, float angle,
+    uint8_t direction, int32_t index, int32_t total, bool shown)
 {
-    Slot& slot = SlotOf(put_);
-    if (slot.copy.count == 0) {
-        PutFrame(store, angle, direction, index, total);  // the frame before it again
+    if (copy.count == 0) {
+        PutFrame(store, angle, direction, index, total, shown);  // the frame before it again
         return;
     }
-    FillParameters(slot, angle, direction, index, total);
-    slot.holdsTheStore = false;
-    slot.fromCopy = true;
+    Batch& batch = Filling();
+    Frame frame {
+        angle, direction, index, total, shown, batch.paletteStarts.size(), copy, batch.palette, {}};
     behindStore_ = &store;
-    lastCopied_ = put_;
-    Put(slot);
+    lastCopyBatch_ = put_;
+    lastCopyFrame_ = batch.frames.size();
+    Add(batch, std::move(frame), FrameBytes(copy.formatCode, copy.count));
+}
+
+void FramePipeline::StoreCopy(const SectionCopy& copy, FrameStore& store)
+{
+    StoreSection(copy, Filling().records.data(), palette_, store);
 }
 
 void FramePipeline::BringStoreUpToDate()
 {
     if (behindStore_ == nullptr)
         return;
-    StoreSection(SlotOf(lastCopied_).copy, *behindStore_);
+    const Batch& batch = BatchOf(lastCopyBatch_);
+    const Frame& frame = batch.frames[lastCopyFrame_];
+    StoreSection(frame.copy, batch.records.data(), batch.palettes[frame.palette], *behindStore_);
     behindStore_ = nullptr;
+    snapshot_.reset();
 }
 
-// The slot handed to the workers.
-void FramePipeline::Put(Slot& slot)
+// The batch that takes the next frames, begun once the batch that used its room before is
+// written and its views shown.
+FramePipeline::Batch& FramePipeline::Filling()
 {
-    bool wake = false;
+    Batch& batch = BatchOf(put_);
+    if (filling_)
+        return batch;
+    WaitForBatch(put_);
+    batch.frames.clear();
+    batch.records.clear();
+    batch.palettes.assign(1, palette_);
+    batch.palette = 0;
+    batch.paletteSections.Clear();
+    batch.paletteStarts.clear();
+    batch.bytes = 0;
+    filling_ = true;
+    return batch;
+}
+
+void FramePipeline::Add(Batch& batch, Frame frame, size_t bytes)
+{
+    batch.frames.push_back(std::move(frame));
+    // A view to show is copied too.
+    batch.bytes += batch.frames.back().shown ? 2 * bytes : bytes;
+    lastFrameBatch_ = put_;
+    if (batch.bytes >= kBatchBytes)
+        Publish();
+}
+
+// The batch being filled handed to the workers.
+void FramePipeline::Publish()
+{
     {
         const std::lock_guard lock(mutex_);
-        slot.done = false;
-        slot.failure = nullptr;
+        Batch& batch = BatchOf(put_);
+        batch.done = false;
+        batch.failure = nullptr;
         ++put_;
-        wake = put_ - taken_ >= kFramesPerWake;
     }
-    if (wake)
-        workPut_.notify_one();
+    filling_ = false;
+    workPut_.notify_one();
 }
 
-// Only what the turn, the view and the writer read of the store is copied, and of a Store
-// source only once into each slot.
-void FramePipeline::Fill(Slot& slot, const FrameStore& store, float angle, uint8_t direction,
-    int32_t index, int32_t total)
+// On a worker: each frame stored and projected for its view, and turned and encoded for the
+// output after the palettes before it.
+void FramePipeline::Encode(Batch& batch, Scratch& scratch)
 {
-    FillParameters(slot, angle, direction, index, total);
-    slot.fromCopy = false;
-    if (slot.holdsTheStore)
-        return;
-    slot.holdsTheStore = source_ == Source::Store;
-    FrameStore& to = slot.store;
-    const int32_t count = std::max<int16_t>(store.PointCount, 0);
-    CheckPointIndex(count);
-    to.PointCount = store.PointCount;
-    to.TrueColour = store.TrueColour;
-    CopyPoints(store.PointX, to.PointX, count);
-    CopyPoints(store.PointY, to.PointY, count);
-    CopyPoints(store.PointZ, to.PointZ, count);
-    CopyPoints(store.PointStatus, to.PointStatus, count);
-    // The colours for the view, and for the records of a true-colour frame.
-    CopyPoints(store.PointRed, to.PointRed, count);
-    CopyPoints(store.PointGreen, to.PointGreen, count);
-    CopyPoints(store.PointBlue, to.PointBlue, count);
-    if (!store.TrueColour)
-        CopyPoints(store.PointColor, to.PointColor, count);
-    if (fullResolution_) {
-        CopyPoints(store.FullX, to.FullX, count);
-        CopyPoints(store.FullY, to.FullY, count);
-        CopyPoints(store.FullZ, to.FullZ, count);
+    batch.sections.Clear();
+    batch.sectionStarts.clear();
+    batch.goodSections = 0;
+    batch.goodBytes = 0;
+    batch.viewsMade = 0;
+    size_t palettes = 0;
+    const auto putPalettes = [&](size_t upTo) {
+        for (; palettes < upTo; ++palettes) {
+            const size_t start = batch.paletteStarts[palettes];
+            const size_t end = palettes + 1 < batch.paletteStarts.size()
+                ? batch.paletteStarts[palettes + 1]
+                : batch.paletteSections.Size();
+            batch.sectionStarts.push_back(batch.sections.Size());
+            batch.sections.PutBytes(batch.paletteSections.Bytes().subspan(start, end - start));
+        }
+    };
+    FrameStore& store = scratch.store;
+    for (const Frame& frame : batch.frames) {
+        putPalettes(frame.palettesBefore);
+        if (frame.snapshot == nullptr) {
+            // Only a frame that is shown needs its colours: the records hold the indices.
+            StoreSection(frame.copy, batch.records.data(), batch.palettes[frame.palette], store,
+                frame.shown);
+            scratch.holds = 0;
+        } else if (scratch.holds != frame.snapshot->id) {
+            CopyFrame(frame.snapshot->store, store, fullResolution_);
+            scratch.holds = frame.snapshot->id;
+        }
+        const ProjectedView view =
+            Project(store, scratch.room.get(), frame.angle, frame.direction, pivots_);
+        if (frame.shown) {
+            if (batch.viewsMade == batch.views.size())
+                batch.views.emplace_back();
+            batch.views[batch.viewsMade].Take(view);
+        }
+        batch.sectionStarts.push_back(batch.sections.Size());
+        IldaSink(batch.sections).Frame({store, view, scratch.room.get(), frame.index, frame.total});
+        batch.viewsMade += frame.shown ? 1 : 0;
+        batch.goodSections = batch.sectionStarts.size();
+        batch.goodBytes = batch.sections.Size();
     }
+    putPalettes(batch.paletteStarts.size());
+    batch.goodSections = batch.sectionStarts.size();
+    batch.goodBytes = batch.sections.Size();
 }
 
-// The frame's turn and place, and the palettes waiting for it.
-void FramePipeline::FillParameters(
-    Slot& slot, float angle, uint8_t direction, int32_t index, int32_t total)
+void FramePipeline::Write(const Batch& batch)
 {
-    slot.angle = angle;
-    slot.direction = direction;
-    slot.index = index;
-    slot.total = total;
-    slot.bytes.Clear();
-    slot.bytes.PutBytes(palettes_.Bytes());
-    slot.sectionStarts = paletteStarts_;
-    palettes_.Clear();
-    paletteStarts_.clear();
+    PutSections(output_, batch.sections.Bytes().first(batch.goodBytes),
+        std::span(batch.sectionStarts).first(batch.goodSections));
 }
 
-// On a worker: the frame projected for its view and turned and encoded for the output.
-void FramePipeline::Turn(Slot& slot)
-{
-    FrameStore& store = slot.store;
-    if (slot.fromCopy)
-        StoreSection(slot.copy, store);
-    slot.view = Project(store, slot.room.get(), slot.angle, slot.direction, pivots_);
-    const size_t points = slot.view.screenX.size();
-    std::copy(slot.view.screenX.begin(), slot.view.screenX.end(), slot.viewX.begin());
-    std::copy(slot.view.screenY.begin(), slot.view.screenY.end(), slot.viewY.begin());
-    slot.view.screenX = std::span(slot.viewX).first(points);
-    slot.view.screenY = std::span(slot.viewY).first(points);
-    slot.sectionStarts.push_back(slot.bytes.Size());
-    IldaSink(slot.bytes).Frame({store, slot.view, slot.room.get(), slot.index, slot.total});
-}
-
-void FramePipeline::Write(const Slot& slot)
-{
-    PutSections(output_, slot.bytes.Bytes(), slot.sectionStarts);
-}
-
-void FramePipeline::RunWorker()
+void FramePipeline::RunWorker(Scratch& scratch)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
         workPut_.wait(lock, [this] { return stopping_ || finishing_ || taken_ < put_; });
         if (stopping_ || taken_ == put_)
             return;
-        const int64_t frame = taken_++;
-        Slot& slot = SlotOf(frame);
+        const int64_t number = taken_++;
+        Batch& batch = BatchOf(number);
         lock.unlock();
         std::exception_ptr failure;
         try {
-            Turn(slot);
+            Encode(batch, scratch);
         } catch (...) {
             failure = std::current_exception();
         }
         lock.lock();
-        slot.done = true;
-        slot.failure = failure;
-        if (frame == written_)
+        batch.encodedBy = &scratch;
+        batch.done = true;
+        batch.failure = failure;
+        if (number == writtenBatches_)
             nextDone_.notify_one();
     }
 }
@@ -321,61 +462,59 @@ void FramePipeline::RunWriter()
     std::unique_lock lock(mutex_);
     for (;;) {
         nextDone_.wait(lock, [this] {
-            return stopping_ || (finishing_ && written_ == put_) ||
-                (written_ < put_ && SlotOf(written_).done);
+            return stopping_ || (finishing_ && writtenBatches_ == put_) ||
+                (writtenBatches_ < put_ && BatchOf(writtenBatches_).done);
         });
-        if (stopping_ || written_ == put_)
+        if (stopping_ || writtenBatches_ == put_)
             return;
-        const Slot& slot = SlotOf(written_);
-        std::exception_ptr failure = slot.failure;
+        const Batch& batch = BatchOf(writtenBatches_);
+        std::exception_ptr failure = batch.failure;
         const uint64_t turned = TurnedBytesAhead();
         lock.unlock();
-        if (!failure) {
-            try {
-                output_.ClaimRoom(output_.Position() + turned);
-                Write(slot);
-            } catch (...) {
-                failure = std::current_exception();
-            }
+        try {
+            output_.ClaimRoom(output_.Position() + turned);
+            // Of a batch that failed, the frames before the failure.
+            Write(batch);
+        } catch (...) {
+            failure = std::current_exception();
         }
         lock.lock();
         if (failure) {
             // Nothing is written past the frame that failed.
             failure_ = failure;
-            slotsFree_.notify_one();
+            batchWritten_.notify_one();
             return;
         }
-        ++written_;
-        if (callerWaits_ && written_ >= callerTarget_)
-            slotsFree_.notify_one();
+        ++writtenBatches_;
+        if (callerWaits_ && writtenBatches_ >= callerTarget_)
+            batchWritten_.notify_one();
     }
 }
 
-// The bytes of the frames from the next one to write on that are turned without a failure,
+// The bytes of the batches from the next one to write on that are turned without a failure,
 // which are sure to be written unless a write fails.
 uint64_t FramePipeline::TurnedBytesAhead() const
 {
     uint64_t bytes = 0;
-    for (int64_t frame = written_; frame < put_; ++frame) {
-        const Slot& slot = SlotOf(frame);
-        if (!slot.done || slot.failure)
+    for (int64_t number = writtenBatches_; number < put_; ++number) {
+        const Batch& batch = BatchOf(number);
+        if (!batch.done || batch.failure)
             break;
-        bytes += slot.bytes.Size();
+        bytes += batch.sections.Size();
     }
     return bytes;
 }
 
-// The frames whose turn is done, shown in their order; the lock is let go while the window
-// draws.
+// The views of the batches whose turn is done, shown in their order; the lock is let go
+// while the window draws.
 void FramePipeline::ShowReadyViews(std::unique_lock<std::mutex>& lock)
 {
-    while (viewed_ < put_ && SlotOf(viewed_).done) {
-        const Slot& slot = SlotOf(viewed_);
-        const bool failed = slot.failure != nullptr;
+    while (viewed_ < put_ && BatchOf(viewed_).done) {
+        const Batch& batch = BatchOf(viewed_);
         lock.unlock();
-        if (!failed) {
+        for (size_t i = 0; i < batch.viewsMade; ++i) {
             window_.ClearPreview();
-            window_.ShowView(slot.view);
+            window_.ShowView(batch.views[i].View());
         }
         lock.lock();
         ++viewed_;
@@ -393,38 +532,21 @@ void FramePipeline::ThrowFailure()
         std::rethrow_exception(failure);
 }
 
-bool FramePipeline::WaitUntilWritten(
-    std::unique_lock<std::mutex>& lock, int64_t frames, std::chrono::milliseconds longest)
+void FramePipeline::WaitUntilWritten(std::unique_lock<std::mutex>& lock, int64_t batches)
 {
-    // No frame waits for a worker while this thread sleeps.
-    if (taken_ < put_)
-        workPut_.notify_all();
-    const bool bounded = longest != std::chrono::milliseconds::max();
-    const auto deadline = std::chrono::steady_clock::now() + (bounded ? longest : longest.zero());
-    while (!failure_ && written_ < frames) {
-        callerTarget_ = frames;
+    while (!failure_ && writtenBatches_ < batches) {
+        callerTarget_ = batches;
         callerWaits_ = true;
-        bool late = false;
-        if (bounded)
-            late = slotsFree_.wait_until(lock, deadline) == std::cv_status::timeout;
-        else
-            slotsFree_.wait(lock);
+        batchWritten_.wait(lock);
         callerWaits_ = false;
-        if (late)
-            return false;
     }
-    return true;
 }
 
-// The slot of a frame is free once the frame that used it before is written and shown; a
-// frame written is turned, so its view can be shown. A full pipeline is waited for until
-// half its slots are free, so that the calling thread is not woken for every frame, but
-// where the output is slow only for a while, and then until one is: the calling thread goes
-// back to the window within about a frame's write, as it does without workers.
-void FramePipeline::WaitForSlot(int64_t frame)
+// A batch's room is free once the batch that used it before is written and its views shown;
+// a batch written is turned, so its views can be shown.
+void FramePipeline::WaitForBatch(int64_t number)
 {
-    const auto slots = static_cast<int64_t>(slots_.size());
-    const int64_t before = frame - slots;
+    const int64_t before = number - static_cast<int64_t>(batches_.size());
     std::unique_lock lock(mutex_);
     for (;;) {
         if (failure_) {
@@ -432,17 +554,30 @@ void FramePipeline::WaitForSlot(int64_t frame)
             ThrowFailure();
         }
         ShowReadyViews(lock);
-        if (before < 0 || (written_ > before && viewed_ > before))
+        if (before < 0 || (writtenBatches_ > before && viewed_ > before))
             return;
-        if (!WaitUntilWritten(lock, before + 1 + slots / 2, kLongestBatchWait))
-            WaitUntilWritten(lock, before + 1);
+        WaitUntilWritten(lock, before + 1);
     }
+}
+
+// The batch being filled handed over, if it holds anything.
+void FramePipeline::HandOverFilling()
+{
+    if (!filling_)
+        return;
+    const Batch& batch = BatchOf(put_);
+    if (batch.frames.empty() && batch.paletteStarts.empty()) {
+        filling_ = false;
+        return;
+    }
+    Publish();
 }
 
 void FramePipeline::Drain()
 {
-    if (slots_.empty())
+    if (batches_.empty())
         return;
+    HandOverFilling();
     std::unique_lock lock(mutex_);
     WaitUntilWritten(lock, put_);
     ShowReadyViews(lock);
@@ -452,8 +587,10 @@ void FramePipeline::Drain()
 
 void FramePipeline::Finish(FrameStore& store)
 {
-    if (slots_.empty())
+    if (batches_.empty())
         return;
+    // The palettes behind the last frame go with the last batch.
+    HandOverFilling();
     {
         std::unique_lock lock(mutex_);
         finishing_ = true;
@@ -466,16 +603,13 @@ void FramePipeline::Finish(FrameStore& store)
     for (std::thread& thread : threads_)
         thread.join();
     BringStoreUpToDate();
-    // Palettes behind the last frame; the output is the calling thread's again.
-    PutSections(output_, palettes_.Bytes(), paletteStarts_);
-    palettes_.Clear();
-    paletteStarts_.clear();
-    if (put_ == 0)
+    if (lastFrameBatch_ < 0)
         return;
-    const Slot& last = SlotOf(put_ - 1);
-    const int32_t count = std::max<int16_t>(last.store.PointCount, 0);
-    CopyPoints(last.store.ScreenX, store.ScreenX, count);
-    CopyPoints(last.store.ScreenY, store.ScreenY, count);
+    // No frame was turned after the last one by the worker that turned it.
+    const FrameStore& turned = BatchOf(lastFrameBatch_).encodedBy->store;
+    const int32_t count = std::max<int16_t>(turned.PointCount, 0);
+    CopyPoints(turned.ScreenX, store.ScreenX, count);
+    CopyPoints(turned.ScreenY, store.ScreenY, count);
 }
 
 int PipelineWorkersFor(uint64_t bytes)

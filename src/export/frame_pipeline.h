@@ -23,12 +23,14 @@ namespace orbivane {
 // How an export's frames are turned and written out. With no workers each frame is drawn and
 // turned on the calling thread and handed to the sink before PutFrame returns. With workers
 // the output is ILDA sections, as IldaSink writes them: the calling thread goes on to the next
-// frame while workers turn and encode the frames in parallel and a writer thread puts them
-// into the output in their order. The file gets the same bytes, through the output's buffer
-// as on the calling thread, in writes of the same sizes, so that a failed write comes to light
-// between the same two reads. Frames read from the input may be put as copies of their
-// sections, whose points the workers store. The window is used on the calling thread alone:
-// each frame's view is shown there, in order, once a worker has turned it.
+// frames while workers turn and encode the frames in parallel and a writer thread puts them
+// into the output in their order. Frames are handed over in batches of many frames, or of one
+// large one, with one wake-up a batch, so that a small frame costs its points and not a
+// thread switch. The file gets the same bytes, through the output's buffer as on the calling
+// thread, in writes of the same sizes, so that a failed write comes to light between the same
+// two reads. Frames read from the input may be put as copies of their sections, whose points
+// the workers store. The window is used on the calling thread alone: the view of each frame
+// put as shown is shown there, in order, once a worker has turned it.
 class FramePipeline {
 public:
     // The most workers an export uses: beyond them the reading of the input and the writing
@@ -37,8 +39,8 @@ public:
 
     // What the frames are made of.
     enum class Source {
-        // The frame in the store, the same for every frame. Its points are copied once into
-        // each slot.
+        // The frame in the store, the same for every frame. Its points are copied once for
+        // each worker.
         Store,
         // Frames read one by one while the pipeline runs, as the store holds each.
         Input,
@@ -55,30 +57,37 @@ public:
     FramePipeline(const FramePipeline&) = delete;
     FramePipeline& operator=(const FramePipeline&) = delete;
 
-    // A palette, written before the next frame.
+    // A palette, written before the next frame. A frame put as a copy is coloured by the
+    // palette put last, as a walk's frame by the palette that took effect last.
     void PutPalette(const Palette& palette);
 
-    // The frame in the store turned by angle degrees about the pivots, shown as DrawView or,
-    // at full resolution, DrawFullView shows it, and written as frame index of total. With
-    // workers the store is only read, and only before this returns; without them it is left
-    // as the view and the writer leave it. Throws the failure of an earlier frame's turn or
-    // write, if there was one.
-    void PutFrame(FrameStore& store, float angle, uint8_t direction, int32_t index, int32_t total);
+    // The frame in the store turned by angle degrees about the pivots and written as frame
+    // index of total; when shown, the window is shown its view as DrawView or, at full
+    // resolution, DrawFullView shows it. With workers the store is only read, and only before
+    // this returns; without them it is left as the view and the writer leave it. Throws the
+    // failure of an earlier frame's turn or write, if there was one.
+    void PutFrame(FrameStore& store, float angle, uint8_t direction, int32_t index, int32_t total,
+        bool shown);
 
     // Whether frames can be put as copies of their sections: there are workers, which store
     // their points too.
-    bool TakesCopies() const { return !slots_.empty(); }
+    bool TakesCopies() const { return !batches_.empty(); }
 
-    // Where the next frame's section is to be copied, for PutCopiedFrame. Throws as PutFrame.
-    SectionCopy& NextCopy();
+    // The buffer the next frame's section is to be copied to the end of, for PutCopiedFrame.
+    // Throws as PutFrame.
+    std::vector<uint8_t>& NextRecords();
 
-    // The frame copied into NextCopy(), turned and written as PutFrame turns and writes the
-    // frame in the store once the copy is stored there. A copy without points stands for the
-    // frame before it, as a section without points leaves the store as it was. The store is
-    // left behind from now on, and brought up to date by BringStoreUpToDate, by Finish and
+    // The frame copied into NextRecords(), turned and written as PutFrame turns and writes
+    // the frame in the store once the copy is stored there. A copy without points stands for
+    // the frame before it, as a section without points leaves the store as it was. The store
+    // is left behind from now on, and brought up to date by BringStoreUpToDate, by Finish and
     // when the pipeline ends.
-    void PutCopiedFrame(FrameStore& store, float angle, uint8_t direction, int32_t index,
-        int32_t total);
+    void PutCopiedFrame(FrameStore& store, const SectionCopy& copy, float angle, uint8_t direction,
+        int32_t index, int32_t total, bool shown);
+
+    // The frame copied into NextRecords() and not put, stored in the store as a walk stores
+    // it, with the palette put last.
+    void StoreCopy(const SectionCopy& copy, FrameStore& store);
 
     // Stores the last frame put as a copy in the store it was put for, if that is behind.
     void BringStoreUpToDate();
@@ -103,29 +112,33 @@ public:
     }
 
 private:
-    struct Slot;
+    struct Frame;
+    struct Batch;
+    struct Snapshot;
+    struct Scratch;
 
-    void Fill(Slot& slot, const FrameStore& store, float angle, uint8_t direction, int32_t index,
-        int32_t total);
-    void FillParameters(Slot& slot, float angle, uint8_t direction, int32_t index, int32_t total);
-    void Put(Slot& slot);
-    void Turn(Slot& slot);
-    void Write(const Slot& slot);
+    Batch& Filling();
+    void Add(Batch& batch, Frame frame, size_t bytes);
+    void Publish();
+    void HandOverFilling();
+    void Encode(Batch& batch, Scratch& scratch);
+    void Write(const Batch& batch);
     uint64_t TurnedBytesAhead() const;
-    void WaitForSlot(int64_t frame);
-    // False when longest passed first.
-    bool WaitUntilWritten(std::unique_lock<std::mutex>& lock, int64_t frames,
-        std::chrono::milliseconds longest = std::chrono::milliseconds::max());
+    void WaitForBatch(int64_t batch);
+    void WaitUntilWritten(std::unique_lock<std::mutex>& lock, int64_t batches);
     void ShowReadyViews(std::unique_lock<std::mutex>& lock);
     void ThrowFailure();
     void Drain();
     void Stop() noexcept;
-    void RunWorker();
+    void RunWorker(Scratch& scratch);
     void RunWriter();
-    Slot& SlotOf(int64_t frame) { return *slots_[static_cast<size_t>(frame) % slots_.size()]; }
-    const Slot& SlotOf(int64_t frame) const
+    Batch& BatchOf(int64_t batch)
     {
-        return *slots_[static_cast<size_t>(frame) % slots_.size()];
+        return *batches_[static_cast<size_t>(batch) % batches_.size()];
+    }
+    const Batch& BatchOf(int64_t batch) const
+    {
+        return *batches_[static_cast<size_t>(batch) % batches_.size()];
     }
 
     OutputFile& output_;
@@ -137,33 +150,38 @@ private:
     // The frames without workers: room for the view of a full-resolution frame.
     std::unique_ptr<FullView> room_;
 
-    // Palette sections waiting for the next frame.
-    MemorySink palettes_;
-    std::vector<size_t> paletteStarts_;
-
-    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<std::unique_ptr<Batch>> batches_;
+    std::vector<std::unique_ptr<Scratch>> scratches_;  // one for each worker
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-    // Each thread is woken only for what it waits for: a thread switch costs about as much
-    // as turning a small frame.
+    // Each thread is woken only for what it waits for, once a batch.
     std::condition_variable workPut_;  // for the workers
-    std::condition_variable nextDone_;  // for the writer: the next frame to write is done
-    std::condition_variable slotsFree_;  // for the calling thread
+    std::condition_variable nextDone_;  // for the writer: the next batch to write is done
+    std::condition_variable batchWritten_;  // for the calling thread
     bool callerWaits_ = false;
-    int64_t callerTarget_ = 0;  // the frames written that the calling thread waits for
-    // Frames are counted from 0 in the order they were put. All but viewed_ are guarded by
-    // mutex_; viewed_ belongs to the calling thread.
-    int64_t put_ = 0;  // frames put
-    int64_t taken_ = 0;  // frames a worker has begun
-    int64_t written_ = 0;  // frames written, all of them before this one
-    int64_t viewed_ = 0;  // frames whose view is shown
-    bool finishing_ = false;  // no more frames come
+    int64_t callerTarget_ = 0;  // the batches written that the calling thread waits for
+    // Batches are counted from 0 in the order they were put. All but those below that are
+    // said to be the calling thread's are guarded by mutex_.
+    int64_t put_ = 0;  // batches handed over
+    int64_t taken_ = 0;  // batches a worker has begun
+    int64_t writtenBatches_ = 0;  // batches written, all of them before this one
+    bool finishing_ = false;  // no more batches come
     bool stopping_ = false;
     std::exception_ptr failure_;  // the first failure of a worker or of the writer
-    // The store that frames put as copies were put for, while it is behind them, and the
-    // frame whose copy it lacks.
+
+    // The calling thread's.
+    int64_t viewed_ = 0;  // batches whose views are shown
+    bool filling_ = false;  // BatchOf(put_) takes frames
+    Palette palette_;  // the palette put last
+    // The frame in the store as frames put from it use it, while the store stays so.
+    std::shared_ptr<const Snapshot> snapshot_;
+    uint64_t snapshots_ = 0;  // snapshots made
+    // The store that frames put as copies were put for, while it is behind them, and where
+    // the copy it lacks lies.
     FrameStore* behindStore_ = nullptr;
-    int64_t lastCopied_ = 0;
+    int64_t lastCopyBatch_ = 0;
+    size_t lastCopyFrame_ = 0;
+    int64_t lastFrameBatch_ = -1;  // the batch of the last frame put
 };
 
 // The workers for an export that writes about `bytes` bytes: none for a small one, or where

@@ -188,35 +188,40 @@ void detail::LookUpColours(FrameStore& store, int first, int last)
     }
 }
 
-void CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWalk& walk,
-    SectionCopy& copy)
+SectionCopy CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWalk& walk,
+    std::vector<uint8_t>& records)
 {
     const int16_t count = ReadPointCount(input, walk.position, frame);
     if (count > kMaxPoints)
         ThrowTooManyPoints(frame);
-    const size_t size = layout::RecordOf(formatCode).size * static_cast<size_t>(count);
-    if (copy.records.size() < size)
-        copy.records.resize(size);
+    const size_t size =
+        layout::RecordOf(formatCode).size * static_cast<size_t>(std::max<int16_t>(count, 0));
+    const SectionCopy copy {formatCode, count, records.size()};
     int64_t position = RecordsAt(walk.position);
-    for (size_t done = 0; done < size;) {
-        const InputFile::Run run = input.RunAt(position, 1);
-        const size_t piece = std::min(run.size, size - done);
-        std::memcpy(copy.records.data() + done, run.data, piece);
-        done += piece;
-        position += static_cast<int64_t>(piece);
+    try {
+        for (size_t done = 0; done < size;) {
+            const InputFile::Run run = input.RunAt(position, 1);
+            const size_t piece = std::min(run.size, size - done);
+            records.insert(records.end(), run.data, run.data + piece);
+            done += piece;
+            position += static_cast<int64_t>(piece);
+        }
+    } catch (...) {
+        records.resize(copy.first);
+        throw;
     }
-    copy.formatCode = formatCode;
-    copy.count = count;
-    copy.palette = walk.palette;
     walk.position = position;
+    return copy;
 }
 
-void StoreSection(const SectionCopy& copy, FrameStore& store)
+void StoreSection(const SectionCopy& copy, const uint8_t* records, const Palette& palette,
+    FrameStore& store, bool lookUpColours)
 {
     if (copy.count <= 0)
         return;
-    detail::TakeKind(store, copy.formatCode, copy.palette);
-    detail::StoreRun(copy.formatCode, copy.records.data(), store, 1, copy.count, [](int) {});
+    detail::TakeKind(store, copy.formatCode, palette);
+    detail::StoreRun(
+        copy.formatCode, records + copy.first, store, 1, copy.count, [](int) {}, lookUpColours);
     store.PointCount = copy.count;
 }
 

@@ -121,9 +121,11 @@ namespace detail {
 
 // Records first to last of a section of the given format code, one after the other from
 // `records` on, into the frame store.
+// The colours of an indexed frame are looked up unless lookUpColours is false: an ILDA output
+// writes the indices alone, and only a frame that is shown needs its colours.
 template <typename AfterPoint>
 void StoreRun(uint8_t formatCode, const uint8_t* records, FrameStore& store, int first, int last,
-    AfterPoint&& afterPoint)
+    AfterPoint&& afterPoint, bool lookUpColours = true)
 {
     switch (formatCode) {
     case layout::kIndexed3D:
@@ -139,7 +141,7 @@ void StoreRun(uint8_t formatCode, const uint8_t* records, FrameStore& store, int
         StoreRecords<layout::k2DTrueColour>(records, store, first, last, afterPoint);
         break;
     }
-    if (!layout::RecordOf(formatCode).trueColour)
+    if (lookUpColours && !layout::RecordOf(formatCode).trueColour)
         LookUpColours(store, first, last);
 }
 
@@ -180,24 +182,26 @@ int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
 }
 
 // A frame's section as it lies in the input, its records not yet stored: for storing them on
-// another thread, as ReadSection would have stored them.
+// another thread, as ReadSection would have stored them. The records of many sections lie one
+// after the other in one buffer, so that many frames are handed over at once.
 struct SectionCopy {
     uint8_t formatCode = 0;
     int16_t count = 0;
-    Palette palette;  // in effect for the frame
-    std::vector<uint8_t> records;  // count records, room for more
+    size_t first = 0;  // where its records begin in the buffer
 };
 
-// Copies frame `frame`, a section of the given format code at walk.position, with the walk's
-// palette, and moves the walk behind it. Fails where ReadSection would, but before anything
+// Copies frame `frame`, a section of the given format code at walk.position, to the end of
+// records, and moves the walk behind it. Fails where ReadSection would, but before anything
 // is copied of a frame of more than 32000 points: the reading of such a frame, and of any
-// other that fails, is left to ReadSection.
-void CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWalk& walk,
-    SectionCopy& copy);
+// other that fails, is left to ReadSection. A failure leaves records as they were.
+SectionCopy CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWalk& walk,
+    std::vector<uint8_t>& records);
 
-// The copied frame's points into the store, as ReadSection stores them: a frame without
-// points leaves the store as it was.
-void StoreSection(const SectionCopy& copy, FrameStore& store);
+// The copied frame's points, from records (the buffer it was copied into), into the store as
+// ReadSection stores them with palette in effect: a frame without points leaves the store as
+// it was. The colours of an indexed frame are looked up only when lookUpColours is true.
+void StoreSection(const SectionCopy& copy, const uint8_t* records, const Palette& palette,
+    FrameStore& store, bool lookUpColours = true);
 
 // Reads frame `frame`, a section of the given format code at walk.position, into the frame
 // store with the walk's palette, moves the walk behind it and returns its point count.

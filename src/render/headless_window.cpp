@@ -28,6 +28,11 @@ void HeadlessWindow::ShowProgress(const std::string& text)
     progressShown_ = true;
 }
 
+WindowPort::Clock::duration HeadlessWindow::RefreshInterval()
+{
+    return kProgressInterval;
+}
+
 void HeadlessWindow::EndProgress()
 {
     if (progressShown_)

@@ -31,6 +31,8 @@ public:
     // Nothing is previewed here, so nothing waits.
     Clock::time_point Now() override { return Clock::now(); }
     void WaitUntil(Clock::time_point) override { }
+    // The progress is shown no oftener than this anyway.
+    Clock::duration RefreshInterval() override;
 
     // One line for the user: the last message, naming the input where the text does not.
     const std::string& Message() const { return message_; }

@@ -53,17 +53,16 @@ struct IgnorePalette {
 uint8_t EnterSectionOfWalk(
     ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk);
 
-// Reads frame `frame` of a walk over the whole file into the frame store, after the frame
-// counter and one event pump: passes the palettes before it, onPalette(palette) for each
-// that takes effect, then reads the frame as ReadSection does, with atStart and afterPoint.
-// Moves the walk behind the frame and returns its point count. A read past the end is told
-// as the file ending in that frame. The store holds no chosen frame from then on.
+// Reads frame `frame` of a walk over the whole file into the frame store, once it is entered:
+// passes the palettes before it, onPalette(palette) for each that takes effect, then reads the
+// frame as ReadSection does, with atStart and afterPoint. Moves the walk behind the frame and
+// returns its point count. A read past the end is told as the file ending in that frame. The
+// store holds no chosen frame from then on.
 template <typename AtStart, typename AfterPoint, typename OnPalette = IgnorePalette>
-int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
+int16_t ReadEnteredFrame(ToolState& state, int32_t frame, const InputHeader& header,
     SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint,
     OnPalette&& onPalette = OnPalette {})
 {
-    EnterFrame(state, frame);
     InputFile& input = state.files.Input(FileTable::kInput);
     state.heldFrame = ToolState::kNoFrameHeld;
     try {
@@ -74,30 +73,41 @@ int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& head
     }
 }
 
-// Frame `frame` of a walk over the whole file entered and its palettes passed as
-// ReadFrameOfWalk does it, then its section copied into `copy`, for its points to be stored
-// later; returns true. A frame that cannot be copied is read into the store as
-// ReadFrameOfWalk reads it, after catchUp() has brought the store up to date, so that it
-// fails as it would there, leaving the store as it would; false when it is read after all.
-template <typename CatchUp, typename OnPalette>
-bool CopyFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
-    SectionWalk& walk, SectionCopy& copy, CatchUp&& catchUp, OnPalette&& onPalette)
+// The same after the frame counter and one event pump (EnterFrame).
+template <typename AtStart, typename AfterPoint, typename OnPalette = IgnorePalette>
+int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const InputHeader& header,
+    SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint,
+    OnPalette&& onPalette = OnPalette {})
 {
     EnterFrame(state, frame);
+    return ReadEnteredFrame(state, frame, header, walk, atStart, afterPoint, onPalette);
+}
+
+// Frame `frame` of a walk over the whole file, once it is entered, its palettes passed as
+// ReadEnteredFrame passes them, then its section copied to the end of `records`, for its points to
+// be stored later; returns the copy. A frame that cannot be copied is read into the store as
+// ReadEnteredFrame reads it, after catchUp() has brought the store up to date, so that it
+// fails as it would there, leaving the store as it would; nothing is returned when it is read
+// after all.
+template <typename CatchUp, typename OnPalette>
+std::optional<SectionCopy> CopyEnteredFrame(ToolState& state, int32_t frame,
+    const InputHeader& header, SectionWalk& walk, std::vector<uint8_t>& records, CatchUp&& catchUp,
+    OnPalette&& onPalette)
+{
     InputFile& input = state.files.Input(FileTable::kInput);
     state.heldFrame = ToolState::kNoFrameHeld;
     try {
         const uint8_t code = PassPalettes(input, frame, walk, onPalette);
         const int64_t position = walk.position;
         try {
-            CopySection(input, frame, code, walk, copy);
-            return true;
+            return CopySection(input, frame, code, walk, records);
         } catch (const RunTimeFailure&) {
             walk.position = position;
         }
         catchUp();
-        ReadSection(input, state.store, frame, code, walk, [] {}, [](int32_t) {});
-        return false;
+        ReadSection(
+            input, state.store, frame, code, walk, [] {}, [](int32_t) {});
+        return std::nullopt;
     } catch (const EndsEarly&) {
         ThrowEndsInFrame(frame, header.frameTotal);
     }

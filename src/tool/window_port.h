@@ -71,6 +71,11 @@ public:
     using Clock = std::chrono::steady_clock;
     virtual Clock::time_point Now() = 0;
     virtual void WaitUntil(Clock::time_point when) = 0;
+
+    // How long the window takes to show a change, a refresh of its screen: an export shows
+    // no more than a frame in that time, and pumps events as often (SavePacer). Nothing:
+    // every frame is shown.
+    virtual Clock::duration RefreshInterval() { return {}; }
 };
 
 }  // namespace orbivane

@@ -139,7 +139,7 @@ protected:
                     ReadFrame(store, i, run.trueColour);
             });
             angle = AdvanceAngle(angle, AngleStep(1, kFrames), run.direction);
-            frames.PutFrame(store, angle, run.direction, i, kFrames);
+            frames.PutFrame(store, angle, run.direction, i, kFrames, true);
         }
         frames.PutPalette(PaletteOf(99));
         frames.Finish(store);
@@ -267,7 +267,7 @@ TEST_F(Pipeline, ALeftPipelineStopsItsThreadsAndItsOutputGoes)
         FramePipeline frames(output, shown, sink, FramePipeline::Source::Input, {}, false, 3);
         for (int32_t i = 1; i <= 20; ++i) {
             ReadFrame(*store, i, false);
-            frames.PutFrame(*store, 1.0f * static_cast<float>(i), kRight, i, 20);
+            frames.PutFrame(*store, 1.0f * static_cast<float>(i), kRight, i, 20, true);
         }
     }
     EXPECT_TRUE(FolderEntries().empty());

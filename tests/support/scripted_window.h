@@ -149,6 +149,8 @@ public:
         now = std::max(now, when);
     }
 
+    Clock::duration RefreshInterval() override { return refreshInterval; }
+
     // Script: what the dialogs answer, in order; nothing means a cancel.
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
@@ -164,6 +166,7 @@ public:
     std::vector<PreviewLine> laserPicture;  // the picture's lines in the laser's colours
     Clock::time_point now {};
     Clock::duration viewTime {};
+    Clock::duration refreshInterval {};  // none: an export shows every frame
     std::vector<Clock::duration> waits;
     std::vector<Clock::time_point> shownAt;  // when each view was shown
     std::vector<std::vector<FileFilter>> filters;  // what each dialog offered
