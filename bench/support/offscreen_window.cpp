@@ -58,7 +58,6 @@ QApplication& MakeApplication(std::unique_ptr<QApplication>& holder)
 struct OffscreenWindow::Parts {
     Parts() : application(MakeApplication(applicationHolder)), form(dialogs)
     {
-        form.setPaced(false);
         form.show();
         QApplication::processEvents();
     }

@@ -154,6 +154,8 @@ WindowPort::Clock::time_point Form1::Now()
 // One refresh of the screen the window is on; 60 a second where the screen does not say.
 WindowPort::Clock::duration Form1::RefreshInterval()
 {
+    if (!paced_)
+        return {};
     const QScreen* shownOn = screen();
     const qreal rate =
         shownOn != nullptr && shownOn->refreshRate() >= 1.0 ? shownOn->refreshRate() : 60.0;

@@ -51,8 +51,9 @@ public:
     TypedNumber& to() { return *to_; }
     const PreviewArea& preview() const { return *picPreview_; }
 
-    // Whether a preview waits for the time of each frame, as it does unless set; tests and
-    // benchmarks that play previews turn it off.
+    // Whether a preview waits for the time of each frame and a save shows no more than a frame
+    // a refresh of the screen, as they do unless set; tests that follow every frame turn it
+    // off.
     void setPaced(bool paced) { paced_ = paced; }
 
     // What closing the window does once every file is closed. The default ends the process

@@ -21,11 +21,6 @@ namespace {
 // Below this many bytes an export is over before threads would pay for their start.
 constexpr uint64_t kSmallestPipelined = 1 << 20;
 
-// A batch is handed over once it is to write about this many bytes: enough small frames that
-// a wake-up costs little beside their points, few enough that the batches in flight stay
-// small. A large frame makes a batch of its own.
-constexpr size_t kBatchBytes = 256 << 10;
-
 // The view of the frame in the store turned by angle degrees about the pivots: at full
 // resolution the turn that is written, into room, else the 8-bit projection.
 ProjectedView Project(
@@ -172,9 +167,9 @@ struct FramePipeline::Scratch {
 };
 
 FramePipeline::FramePipeline(OutputFile& output, WindowPort& window, FrameSink& sink, Source source,
-    const Pivots& pivots, bool fullResolution, int workers)
+    const Pivots& pivots, bool fullResolution, int workers, size_t batchBytes)
     : output_(output), window_(window), sink_(sink), source_(source), pivots_(pivots),
-      fullResolution_(fullResolution)
+      fullResolution_(fullResolution), batchBytes_(batchBytes)
 {
     if (workers <= 0) {
         if (fullResolution)
@@ -290,7 +285,7 @@ void FramePipeline::PutFrame(
         CopyFrame(store, snapshot->store, fullResolution_);
         snapshot_ = std::move(snapshot);
         if (source_ == Source::Input)
-            bytes = std::max(bytes, kBatchBytes);
+            bytes = std::max(bytes, batchBytes_);
     }
     frame.snapshot = snapshot_;
     Add(batch, std::move(frame), bytes);
@@ -358,7 +353,7 @@ void FramePipeline::Add(Batch& batch, Frame frame, size_t bytes)
     // A view to show is copied too.
     batch.bytes += batch.frames.back().shown ? 2 * bytes : bytes;
     lastFrameBatch_ = put_;
-    if (batch.bytes >= kBatchBytes)
+    if (batch.bytes >= batchBytes_)
         Publish();
 }
 

@@ -37,6 +37,11 @@ public:
     // of the output are what an export waits for.
     static constexpr int kMostWorkers = 4;
 
+    // A batch is handed over once it is to write about this many bytes: enough small frames
+    // that a wake-up costs little beside their points, few enough that the batches in flight
+    // stay small. A large frame makes a batch of its own.
+    static constexpr size_t kBatchBytes = 256 << 10;
+
     // What the frames are made of.
     enum class Source {
         // The frame in the store, the same for every frame. Its points are copied once for
@@ -48,9 +53,10 @@ public:
 
     // The output, the window and the sink, which writes into the output, must outlive the
     // pipeline. The sink takes the palettes and frames when there are no workers; workers is
-    // 0 or more, and 0 for any sink but an IldaSink.
+    // 0 or more, and 0 for any sink but an IldaSink; batchBytes is what a batch writes at
+    // least before it is handed over.
     FramePipeline(OutputFile& output, WindowPort& window, FrameSink& sink, Source source,
-        const Pivots& pivots, bool fullResolution, int workers);
+        const Pivots& pivots, bool fullResolution, int workers, size_t batchBytes = kBatchBytes);
     // Stops every thread without waiting for frames still in the pipeline: they are not
     // written. The output is then only for removing.
     ~FramePipeline();
@@ -147,6 +153,7 @@ private:
     Source source_;
     Pivots pivots_;  // of every frame's turn
     bool fullResolution_;
+    size_t batchBytes_;
     // The frames without workers: room for the view of a full-resolution frame.
     std::unique_ptr<FullView> room_;
 

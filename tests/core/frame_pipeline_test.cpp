@@ -1,6 +1,7 @@
 // The pipeline of the exports, driven as the export loops drive it, with a given number of
-// workers: every run must give what the run without workers gives, byte for byte, view for
-// view, failure for failure.
+// workers and frames handed over one at a time, a few at a time or all in one batch: every
+// run must give what the run without workers gives, byte for byte, view for view, failure
+// for failure.
 
 #include "export/frame_pipeline.h"
 
@@ -54,6 +55,33 @@ void ReadFrame(FrameStore& store, int32_t i, bool trueColour)
     }
 }
 
+// The same frame as the records of its section, of format 0 or 5, for a copy of it.
+Bytes RecordsOf(int32_t i, bool trueColour)
+{
+    Bytes records;
+    if (!HasPoints(i))
+        return records;
+    auto store = std::make_unique<FrameStore>();
+    ReadFrame(*store, i, trueColour);
+    for (int j = 1; j <= store->PointCount; ++j) {
+        const auto put16 = [&](int16_t value) {
+            records.push_back(static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8));
+            records.push_back(static_cast<uint8_t>(value));
+        };
+        put16(store->FullX[j]);
+        put16(store->FullY[j]);
+        if (!trueColour)
+            put16(store->FullZ[j]);
+        records.push_back(store->PointStatus[j]);
+        if (trueColour)
+            records.insert(
+                records.end(), {store->PointBlue[j], store->PointGreen[j], store->PointRed[j]});
+        else
+            records.push_back(store->PointColor[j]);
+    }
+    return records;
+}
+
 Palette PaletteOf(int32_t i)
 {
     Palette palette;
@@ -70,6 +98,7 @@ struct Plan {
     bool trueColour = false;
     bool fullResolution = false;
     uint8_t direction = kRight;
+    bool copies = false;  // an input's frames put as copies of their sections
     std::optional<int32_t> readFailsAt;  // the frame whose reading throws
     std::optional<rlim_t> fileSize;  // a limit that makes a write fail
 };
@@ -83,7 +112,7 @@ struct Outcome {
 
 class Pipeline : public testing::ToolFixture {
 protected:
-    Outcome Export(const Plan& run, int workers)
+    Outcome Export(const Plan& run, int workers, size_t batchBytes = FramePipeline::kBatchBytes)
     {
         testing::ScriptedWindow shown;
         auto store = std::make_unique<FrameStore>();
@@ -95,7 +124,7 @@ protected:
             if (run.fileSize)
                 limit.emplace(*run.fileSize);
             try {
-                Frames(run, workers, output, shown, *store);
+                Frames(run, workers, batchBytes, output, shown, *store);
             } catch (const RunTimeFailure& failure) {
                 outcome.failure = failure.what();
             }
@@ -117,49 +146,74 @@ protected:
 
     // The loop of the sequence export over the frames of the input, or of the last-frame
     // export over one frame.
-    static void Frames(
-        const Plan& run, int workers, OutputFile& output, WindowPort& shown, FrameStore& store)
+    static void Frames(const Plan& run, int workers, size_t batchBytes, OutputFile& output,
+        WindowPort& shown, FrameStore& store)
     {
         const bool fromInput = run.source == FramePipeline::Source::Input;
         IldaSink sink(output);
         FramePipeline frames(
-            output, shown, sink, run.source, run.pivots, run.fullResolution, workers);
+            output, shown, sink, run.source, run.pivots, run.fullResolution, workers, batchBytes);
         if (!fromInput) {
             frames.PutPalette(PaletteOf(1));
             ReadFrame(store, 1, run.trueColour);
         }
         float angle = 0.0f;
+        Palette palette;  // in effect
         for (int32_t i = 1; i <= kFrames; ++i) {
             frames.InOrder([&] {
                 if (run.readFailsAt == i)
                     throw ReadError("read error: frame " + std::to_string(i));
-                if (fromInput && i % 9 == 1)
-                    frames.PutPalette(PaletteOf(i));
-                if (fromInput && HasPoints(i))
+                if (fromInput && i % 9 == 1) {
+                    palette = PaletteOf(i);
+                    frames.PutPalette(palette);
+                }
+                if (fromInput && !run.copies && HasPoints(i))
                     ReadFrame(store, i, run.trueColour);
             });
             angle = AdvanceAngle(angle, AngleStep(1, kFrames), run.direction);
-            frames.PutFrame(store, angle, run.direction, i, kFrames, true);
+            if (!run.copies) {
+                frames.PutFrame(store, angle, run.direction, i, kFrames, true);
+                continue;
+            }
+            // As the sequence export copies sections, or reads them without workers.
+            const Bytes records = RecordsOf(i, run.trueColour);
+            SectionCopy copy {static_cast<uint8_t>(run.trueColour ? 5 : 0),
+                static_cast<int16_t>(records.size() / 8), 0};
+            if (frames.TakesCopies()) {
+                std::vector<uint8_t>& buffer = frames.NextRecords();
+                copy.first = buffer.size();
+                buffer.insert(buffer.end(), records.begin(), records.end());
+                frames.PutCopiedFrame(store, copy, angle, run.direction, i, kFrames, true);
+            } else {
+                StoreSection(copy, records.data(), palette, store);
+                frames.PutFrame(store, angle, run.direction, i, kFrames, true);
+            }
         }
         frames.PutPalette(PaletteOf(99));
         frames.Finish(store);
         sink.End();
     }
 
+    // Batches of one frame, of about three (the frames are of 64 to 96 KiB) and of all.
+    static constexpr size_t kBatchSizes[] = {1, FramePipeline::kBatchBytes, size_t {1} << 30};
+
     void ExpectAsWithoutWorkers(const Plan& run)
     {
         const Outcome plain = Export(run, 0);
-        for (int workers : {1, 2, 7}) {
-            SCOPED_TRACE(std::to_string(workers) + " workers");
-            const Outcome piped = Export(run, workers);
-            EXPECT_EQ(piped.failure, plain.failure);
-            EXPECT_TRUE(piped.file == plain.file) << "the output differs";
-            EXPECT_TRUE(piped.views == plain.views) << "the views differ";
-            // A failed export leaves the store as it may.
-            if (plain.failure.empty()) {
-                EXPECT_TRUE(piped.lastScreen == plain.lastScreen) << "the store's screen differs";
+        for (int workers : {1, 2, 7})
+            for (size_t batchBytes : kBatchSizes) {
+                SCOPED_TRACE(std::to_string(workers) + " workers, batches of " +
+                    std::to_string(batchBytes) + " bytes");
+                const Outcome piped = Export(run, workers, batchBytes);
+                EXPECT_EQ(piped.failure, plain.failure);
+                EXPECT_TRUE(piped.file == plain.file) << "the output differs";
+                EXPECT_TRUE(piped.views == plain.views) << "the views differ";
+                // A failed export leaves the store as it may.
+                if (plain.failure.empty()) {
+                    EXPECT_TRUE(piped.lastScreen == plain.lastScreen)
+                        << "the store's screen differs";
+                }
             }
-        }
     }
 };
 
@@ -173,6 +227,7 @@ struct Kind {
     bool trueColour;
     bool fullResolution;
     uint8_t direction;
+    bool copies = false;
 };
 
 void PrintTo(const Kind& row, std::ostream* out)
@@ -185,8 +240,8 @@ protected:
     Plan PlanOf() const
     {
         const Kind& kind = GetParam();
-        return {
-            kind.source, kind.pivots, kind.trueColour, kind.fullResolution, kind.direction, {}, {}};
+        return {kind.source, kind.pivots, kind.trueColour, kind.fullResolution, kind.direction,
+            kind.copies, {}, {}};
     }
 };
 
@@ -212,6 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PipelineKinds,
         Kind {"sequence_full_resolution_indexed_left", kInput, {}, false, true, kLeft},
         Kind {"sequence_full_resolution_true_colour_down", kInput, {}, true, true, kDown},
         Kind {"sequence_clockwise_off_centre", kInput, kOffCentre, false, false, kClockwise},
+        Kind {"sequence_copies_indexed_right", kInput, {}, false, false, kRight, true},
+        Kind {"sequence_copies_full_resolution_true_colour_up", kInput, {}, true, true, kUp, true},
         Kind {"last_frame_indexed_left", kStore, {}, false, false, kLeft},
         Kind {"last_frame_full_resolution_true_colour_up", kStore, {}, true, true, kUp},
         Kind {"last_frame_full_resolution_anticlockwise_off_centre", kStore, kOffCentre, false,
@@ -237,14 +294,17 @@ TEST_P(PipelineClash, EndsWithTheFailureThatComesFirst)
 {
     const Clash& row = GetParam();
     Plan run;
+    run.copies = true;
     run.readFailsAt = row.readFailsAt;
     run.fileSize = row.fileSize;
     const Outcome plain = Export(run, 0);
     ASSERT_FALSE(plain.failure.empty());
-    for (int workers : {1, 2, 7}) {
-        SCOPED_TRACE(std::to_string(workers) + " workers");
-        EXPECT_EQ(Export(run, workers).failure, plain.failure);
-    }
+    for (int workers : {1, 2, 7})
+        for (size_t batchBytes : kBatchSizes) {
+            SCOPED_TRACE(std::to_string(workers) + " workers, batches of " +
+                std::to_string(batchBytes) + " bytes");
+            EXPECT_EQ(Export(run, workers, batchBytes).failure, plain.failure);
+        }
 }
 
 // The output's buffer of a megabyte is first written out during frame 12 or so.
@@ -256,21 +316,25 @@ INSTANTIATE_TEST_SUITE_P(Clashes, PipelineClash,
     [](const ::testing::TestParamInfo<Clash>& row) { return std::string(row.param.name); });
 
 // An export cut off in the middle (a stop, a failure elsewhere) ends its threads at once and
-// leaves no output behind.
+// leaves no output behind, also with a batch half filled.
 TEST_F(Pipeline, ALeftPipelineStopsItsThreadsAndItsOutputGoes)
 {
     testing::ScriptedWindow shown;
     auto store = std::make_unique<FrameStore>();
-    {
-        OutputFile output(PathOf("out.ild"));
-        IldaSink sink(output);
-        FramePipeline frames(output, shown, sink, FramePipeline::Source::Input, {}, false, 3);
-        for (int32_t i = 1; i <= 20; ++i) {
-            ReadFrame(*store, i, false);
-            frames.PutFrame(*store, 1.0f * static_cast<float>(i), kRight, i, 20, true);
+    for (size_t batchBytes : kBatchSizes) {
+        SCOPED_TRACE("batches of " + std::to_string(batchBytes) + " bytes");
+        {
+            OutputFile output(PathOf("out.ild"));
+            IldaSink sink(output);
+            FramePipeline frames(
+                output, shown, sink, FramePipeline::Source::Input, {}, false, 3, batchBytes);
+            for (int32_t i = 1; i <= 20; ++i) {
+                ReadFrame(*store, i, false);
+                frames.PutFrame(*store, 1.0f * static_cast<float>(i), kRight, i, 20, true);
+            }
         }
+        EXPECT_TRUE(FolderEntries().empty());
     }
-    EXPECT_TRUE(FolderEntries().empty());
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ public:
     void PumpEvents() override
     {
         ++pumps;
+        pumpedAt.push_back(now);
         const auto actions = pumpActions_.find(pumps);
         if (actions != pumpActions_.end())
             for (const auto& action : actions->second)
@@ -141,8 +142,14 @@ public:
         return Answer(saveAnswers, {offered.begin(), offered.end()});
     }
 
-    // A clock of its own: it moves only through a wait, a shown view or the test.
-    Clock::time_point Now() override { return now; }
+    // A clock of its own: it moves only through a wait, a shown view, a look at it (by
+    // lookTime) or the test.
+    Clock::time_point Now() override
+    {
+        const Clock::time_point seen = now;
+        now += lookTime;
+        return seen;
+    }
     void WaitUntil(Clock::time_point when) override
     {
         waits.push_back(when - now);
@@ -166,7 +173,9 @@ public:
     std::vector<PreviewLine> laserPicture;  // the picture's lines in the laser's colours
     Clock::time_point now {};
     Clock::duration viewTime {};
+    Clock::duration lookTime {};
     Clock::duration refreshInterval {};  // none: an export shows every frame
+    std::vector<Clock::time_point> pumpedAt;  // when each pump began
     std::vector<Clock::duration> waits;
     std::vector<Clock::time_point> shownAt;  // when each view was shown
     std::vector<std::vector<FileFilter>> filters;  // what each dialog offered
