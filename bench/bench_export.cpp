@@ -1,18 +1,20 @@
-// bench_export: how fast a last-frame export of 1000 frames of 32000 points is written.
+// bench_export: the last-frame export against a plain write of the same bytes, and the
+// window's Save against the batch command on the same input.
 //
-// Generates an input whose last frame has 32000 points (statuses 0 and 64 mixed, coordinates
-// over the whole range so that turned points get clamped), then times
-// (a) the batch program orbivane-render --frames 1000, run as a child process,
-// (b) the real window on Qt's offscreen platform: "..." to load, 80 presses of "+" to reach
-//     1000 frames, then a press of Save, timed (only when the window library is built),
-// (c) writing the same 1000 x (32 + 8 x 32000) + 32 bytes plainly through a 1 MiB buffer,
-//     without fsync, as the export writes a new file, and with it, as it replaces one.
-// The batch program is also run with fsync turned off (LD_PRELOAD), to show that a new
-// file does not wait for the disk, and with --full-resolution, which writes a file of the
-// same size from the 16-bit points turned in 3D.
-// Each is run several times and the best run counts; figures are points per second.
-// Goals: batch >= 0.8 x plain (both without fsync), >= 0.65 x plain at full resolution; window
-// within a factor 2 of batch.
+// Last frame: 1000 frames of a frame of 300 points (2.4 MB) and of one of 32000 points
+// (256 MB), through orbivane-render --frames 1000 as a child process (it loads the input, a
+// file of two frames, first) on all processors, held to one and to two, and at full
+// resolution; against writing the same number of bytes through a 1 MiB buffer, without
+// fsync, as the export writes a new file, in a child process too (this program run again),
+// so that both sides pay for starting a program. The steps of a round begin one step later
+// each round, and each round makes pairs whose ratios are printed as medians.
+// Window (only when the window library is built): the real window on Qt's offscreen
+// platform, loaded through "...", times its Save (the click, not the load) against
+// orbivane-render writing the same file (start and load included), alternately: the
+// last-frame export of the 32000 points, and sequence exports of 32767 frames of 300 points
+// (80 MB) and of a show-like file of 1488 frames of 300 points with palettes between.
+// Goals: batch/plain >= 0.8 for both frame sizes, >= 0.65 at full resolution; on all
+// processors and held to two at least as fast as held to one; window/batch >= 0.8.
 //
 // Usage: bench_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,14 +43,14 @@ namespace {
 
 using namespace orbivane::bench;
 
-constexpr int kRuns = 5;
+constexpr int kRounds = 7;
 constexpr int kFrames = 1000;
-constexpr int kPoints = 32000;
-constexpr double kTotalPoints = static_cast<double>(kFrames) * kPoints;
-constexpr uint64_t kOutputSize = kFrames * (32 + 8ull * kPoints) + 32;
 constexpr size_t kPlainBuffer = 1 << 20;
 constexpr double kGoal = 0.8;
 constexpr double kFullResolutionGoal = 0.65;
+constexpr double kWindowGoal = 0.8;
+// The child that writes plainly: this program with these arguments.
+constexpr char kPlainWriteArgument[] = "--plain-write";
 
 uint64_t SizeOf(const std::string& path)
 {
@@ -56,134 +60,185 @@ uint64_t SizeOf(const std::string& path)
     return static_cast<uint64_t>(info.st_size);
 }
 
-// Each output must be the whole animation, or the timing means nothing; it then goes,
-// so that the runs do not fill the disk.
-void CheckAndRemove(const std::string& path)
+// Each output must be whole, or the timing means nothing; it then goes, so that the runs do
+// not fill the disk.
+void CheckAndRemove(const std::string& path, uint64_t expected)
 {
     const uint64_t size = SizeOf(path);
     unlink(path.c_str());
-    if (size != kOutputSize)
+    if (size != expected)
         throw std::runtime_error(
-            path + " has " + std::to_string(size) + " bytes, not " + std::to_string(kOutputSize));
+            path + " has " + std::to_string(size) + " bytes, not " + std::to_string(expected));
 }
 
-double TimeBatch(
-    const std::string& input, const std::string& output, bool sync, bool fullResolution = false)
+double Median(std::vector<double> values)
 {
-    std::vector<std::string> environment;
-    if (!sync)
-        environment.push_back("LD_PRELOAD=" ORBIVANE_BENCH_NO_FSYNC);
-    std::vector<std::string> arguments {ORBIVANE_RENDER, "--frames", std::to_string(kFrames)};
-    if (fullResolution)
-        arguments.push_back("--full-resolution");
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.size(); ++i)
+        ratios.push_back(a[i] / b[i]);
+    return ratios;
+}
+
+const char* Verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+double Batch(const std::vector<std::string>& options, const std::string& input,
+    const std::string& output, uint64_t expected, int processors = 0)
+{
+    std::vector<std::string> arguments {ORBIVANE_RENDER};
+    arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), {input, output});
-    const ChildRun run = RunChild(arguments, environment);
+    const ChildRun run = RunChild(arguments, {}, processors);
     if (run.exitCode != 0)
         throw std::runtime_error(
             "orbivane-render failed with exit code " + std::to_string(run.exitCode));
-    CheckAndRemove(output);
+    CheckAndRemove(output, expected);
     return run.seconds;
 }
 
-double TimePlain(const std::string& output, bool sync)
+double Plain(const std::string& self, const std::string& output, uint64_t size)
 {
-    const double seconds =
-        TimeSeconds([&] { PlainWrite(output, kOutputSize, kPlainBuffer, sync); });
-    CheckAndRemove(output);
-    return seconds;
+    const ChildRun run = RunChild({self, kPlainWriteArgument, output, std::to_string(size)});
+    if (run.exitCode != 0)
+        throw std::runtime_error("the plain write failed");
+    CheckAndRemove(output, size);
+    return run.seconds;
 }
 
-double PointsPerSecond(double seconds)
-{
-    return kTotalPoints / seconds;
-}
-
-struct Best {
-    double seconds = 1e30;
-    void Take(double s) { seconds = std::min(seconds, s); }
-    double Rate() const { return PointsPerSecond(seconds); }
+struct Verdicts {
+    bool plain = true, full = true, all = true, two = true, window = true;
 };
 
-void PrintRun(const char* what, int run, double seconds)
+void RunLastFrame(
+    const ScratchDir& scratch, const std::string& self, int points, Verdicts& verdicts)
 {
-    std::printf("  run %d %-28s %.3f s  %.1f M points/s\n", run, what, seconds,
-        PointsPerSecond(seconds) / 1e6);
-}
-
-void PrintBest(const char* what, const Best& best)
-{
-    std::printf("  %-28s %7.1f M points/s\n", what, best.Rate() / 1e6);
-}
-
-int Run(const std::string& base)
-{
-    const ScratchDir scratch(base);
     const std::string input = scratch.PathOf("export-input.ild");
     const std::string output = scratch.PathOf("export-output.ild");
-    WriteIlda(input, IldaPlan {2, kPoints, 42});
-    std::printf("export of %d frames x %d points = %.0f points, %llu bytes each run\n", kFrames,
-        kPoints, kTotalPoints, static_cast<unsigned long long>(kOutputSize));
-
-    Best batch, batchNoSync, batchFull, plain, plainNoSync, window;
-    for (int run = 1; run <= kRuns; ++run) {
-        double s = TimeBatch(input, output, true);
-        PrintRun("batch (orbivane-render)", run, s);
-        batch.Take(s);
-        s = TimeBatch(input, output, false);
-        PrintRun("batch, fsync off", run, s);
-        batchNoSync.Take(s);
-        s = TimeBatch(input, output, true, true);
-        PrintRun("batch, full resolution", run, s);
-        batchFull.Take(s);
-        s = TimePlain(output, true);
-        PrintRun("plain write + fsync", run, s);
-        plain.Take(s);
-        s = TimePlain(output, false);
-        PrintRun("plain write, no fsync", run, s);
-        plainNoSync.Take(s);
+    WriteIlda(input, IldaPlan {2, points, 42});
+    const uint64_t size = kFrames * (32 + 8ull * static_cast<uint64_t>(points)) + 32;
+    const std::vector<std::string> last {"--frames", std::to_string(kFrames)};
+    std::vector<std::string> full = last;
+    full.push_back("--full-resolution");
+    std::vector<double> all, plain, one, two, fullResolution;
+    const std::vector<std::function<void()>> steps {
+        [&] { all.push_back(Batch(last, input, output, size)); },
+        [&] { plain.push_back(Plain(self, output, size)); },
+        [&] { one.push_back(Batch(last, input, output, size, 1)); },
+        [&] { two.push_back(Batch(last, input, output, size, 2)); },
+        [&] { fullResolution.push_back(Batch(full, input, output, size)); },
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[(i + static_cast<size_t>(round)) % steps.size()]();
     }
+    unlink(input.c_str());
+    const double toPlain = Median(Ratios(plain, all));
+    const double fullToPlain = Median(Ratios(plain, fullResolution));
+    const double allToOne = Median(Ratios(one, all));
+    const double twoToOne = Median(Ratios(one, two));
+    std::printf("last frame, %d frames of %d points, %.1f MB:\n", kFrames, points,
+        static_cast<double>(size) / 1e6);
+    std::printf("  median ms: all %.1f, plain write %.1f, one processor %.1f, two %.1f, full "
+                "resolution %.1f\n",
+        1e3 * Median(all), 1e3 * Median(plain), 1e3 * Median(one), 1e3 * Median(two),
+        1e3 * Median(fullResolution));
+    std::printf("  batch/plain %.2f (goal >= %.2f: %s), at full resolution %.2f (goal >= %.2f: "
+                "%s)\n",
+        toPlain, kGoal, Verdict(toPlain >= kGoal), fullToPlain, kFullResolutionGoal,
+        Verdict(fullToPlain >= kFullResolutionGoal));
+    std::printf("  all processors / held to one %.2f, two / one %.2f (goal >= 1: %s, %s)\n",
+        allToOne, twoToOne, Verdict(allToOne >= 1.0), Verdict(twoToOne >= 1.0));
+    std::fflush(stdout);
+    verdicts.plain = verdicts.plain && toPlain >= kGoal;
+    verdicts.full = verdicts.full && fullToPlain >= kFullResolutionGoal;
+    verdicts.all = verdicts.all && allToOne >= 1.0;
+    verdicts.two = verdicts.two && twoToOne >= 1.0;
+}
+
 #if ORBIVANE_BENCH_WINDOW
+struct WindowCase {
+    const char* name;
+    IldaPlan plan;
+    int source;  // 0 One frame, 1 Sequence
+};
+
+void RunWindow(const ScratchDir& scratch, Verdicts& verdicts)
+{
+    const WindowCase cases[] = {
+        {"last frame, 1000 frames of 32000 points", {2, 32000, 42}, 0},
+        {"sequence, 32767 frames of 300 points", {32767, 300, 3}, 1},
+        {"sequence, show-like, 1488 frames of 300 points", {1488, 300, 7, 0, 2}, 1},
+    };
     // Qt wants a private runtime folder and says so on every start without one; the
     // scratch folder is private.
     setenv("XDG_RUNTIME_DIR", scratch.Folder().c_str(), 0);
     OffscreenWindow form;
-    form.Load(input);
     const int16_t frames = form.StepFrameCountTo(kFrames);
     if (frames != kFrames)
         throw std::runtime_error("the frame count stops at " + std::to_string(frames));
-    for (int run = 1; run <= kRuns; ++run) {
-        const double s = form.TimeSave(output);
-        CheckAndRemove(output);
-        PrintRun("window (Form1, offscreen)", run, s);
-        window.Take(s);
+    for (const WindowCase& row : cases) {
+        const std::string input = scratch.PathOf("window-input.ild");
+        const std::string output = scratch.PathOf("window-output.ild");
+        WriteIlda(input, row.plan);
+        form.ChooseSource(row.source);
+        form.Load(input);
+        const std::vector<std::string> options = row.source == 0
+            ? std::vector<std::string> {"--frames", std::to_string(kFrames)}
+            : std::vector<std::string> {"--source", "sequence"};
+        // Both write the same file; the batch command's size is the one to hold the window to.
+        std::vector<double> batch, window;
+        uint64_t size = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const ChildRun run = RunChild({ORBIVANE_RENDER, options[0], options[1], input, output});
+            if (run.exitCode != 0)
+                throw std::runtime_error("orbivane-render failed");
+            size = SizeOf(output);
+            CheckAndRemove(output, size);
+            batch.push_back(run.seconds);
+            window.push_back(form.TimeSave(output));
+            CheckAndRemove(output, size);
+        }
+        unlink(input.c_str());
+        const double ratio = Median(Ratios(batch, window));
+        std::printf("window, %s: median ms: Save %.1f, batch command %.1f (start and load "
+                    "included); window/batch %.2f (goal >= %.2f: %s)\n",
+            row.name, 1e3 * Median(window), 1e3 * Median(batch), ratio, kWindowGoal,
+            Verdict(ratio >= kWindowGoal));
+        std::fflush(stdout);
+        verdicts.window = verdicts.window && ratio >= kWindowGoal;
     }
+}
 #endif
 
-    std::printf("best, in points per second:\n");
-    PrintBest("batch (orbivane-render)", batch);
-    PrintBest("batch, fsync off", batchNoSync);
-    PrintBest("batch, full resolution", batchFull);
-    PrintBest("plain write + fsync", plain);
-    PrintBest("plain write, no fsync", plainNoSync);
+std::string self;
+
+int Run(const std::string& base)
+{
+    const ScratchDir scratch(base);
+    std::printf("exports on %d processors; ratios are medians of the pairs of %d rounds, higher "
+                "is better\n",
+        UsableProcessors(), kRounds);
+    Verdicts verdicts;
+    RunLastFrame(scratch, self, 300, verdicts);
+    RunLastFrame(scratch, self, 32000, verdicts);
 #if ORBIVANE_BENCH_WINDOW
-    PrintBest("window (Form1, offscreen)", window);
-#endif
-    std::printf("fsync share of the batch export: %.0f %%\n",
-        100.0 * (batch.seconds - batchNoSync.seconds) / batch.seconds);
-    std::printf("batch/plain ratio (both with fsync): %.2f\n", batch.Rate() / plain.Rate());
-    const double batchRatio = batch.Rate() / plainNoSync.Rate();
-    std::printf("batch/plain ratio: %.2f (goal >= %.2f: %s)\n", batchRatio, kGoal,
-        batchRatio >= kGoal ? "met" : "MISSED");
-    const double fullRatio = batchFull.Rate() / plainNoSync.Rate();
-    std::printf("full-resolution batch/plain ratio: %.2f (goal >= %.2f: %s)\n", fullRatio,
-        kFullResolutionGoal, fullRatio >= kFullResolutionGoal ? "met" : "MISSED");
-#if ORBIVANE_BENCH_WINDOW
-    const double windowRatio = window.Rate() / batch.Rate();
-    std::printf("window/batch ratio: %.2f (goal >= 0.50: %s)\n", windowRatio,
-        windowRatio >= 0.5 ? "met" : "MISSED");
+    RunWindow(scratch, verdicts);
 #else
-    std::printf("window/batch ratio: not measured, the window library is not built\n");
+    std::printf("window: not measured, the window library is not built\n");
 #endif
+    std::printf("last frame: batch/plain %s, full resolution %s, all processors >= one %s, two "
+                ">= one %s; window/batch %s\n",
+        Verdict(verdicts.plain), Verdict(verdicts.full), Verdict(verdicts.all),
+        Verdict(verdicts.two), Verdict(verdicts.window));
     return 0;
 }
 
@@ -191,5 +246,15 @@ int Run(const std::string& base)
 
 int main(int argc, char** argv)
 {
+    // The plain write's child: PATH SIZE.
+    if (argc == 4 && std::strcmp(argv[1], kPlainWriteArgument) == 0) {
+        PlainWrite(argv[2], std::stoull(argv[3]), kPlainBuffer, false);
+        return 0;
+    }
+    self = "/proc/self/exe";
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0)
+        self.assign(path, static_cast<size_t>(length));
     return orbivane::bench::RunBenchmark("bench_export", argc, argv, Run);
 }

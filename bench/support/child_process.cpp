@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,10 +25,57 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
+cpu_set_t Usable()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        throw std::runtime_error("sched_getaffinity failed");
+    return set;
+}
+
+// While alive, this thread, and so the programs it starts, is held to the first count of its
+// processors; 0 leaves it as it is.
+class Held {
+public:
+    explicit Held(int count) : previous_(Usable()), held_(count > 0)
+    {
+        if (!held_)
+            return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int cpu = 0; cpu < CPU_SETSIZE && count > 0; ++cpu) {
+            if (CPU_ISSET(cpu, &previous_)) {
+                CPU_SET(cpu, &set);
+                --count;
+            }
+        }
+        if (sched_setaffinity(0, sizeof set, &set) != 0)
+            throw std::runtime_error("sched_setaffinity failed");
+    }
+    ~Held()
+    {
+        if (held_)
+            sched_setaffinity(0, sizeof previous_, &previous_);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+private:
+    cpu_set_t previous_;
+    bool held_;
+};
+
 }  // namespace
 
-ChildRun RunChild(
-    const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment)
+int UsableProcessors()
+{
+    const cpu_set_t set = Usable();
+    return CPU_COUNT(&set);
+}
+
+ChildRun RunChild(const std::vector<std::string>& arguments,
+    const std::vector<std::string>& extraEnvironment, int processors)
 {
     std::vector<std::string> argv = arguments;
     std::vector<std::string> envp;
@@ -37,6 +85,7 @@ ChildRun RunChild(
     std::vector<char*> argvPointers = Pointers(argv);
     std::vector<char*> envpPointers = Pointers(envp);
 
+    const Held held(processors);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int failed = posix_spawnp(

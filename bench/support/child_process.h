@@ -14,8 +14,13 @@ struct ChildRun {
 // Runs arguments[0] (looked up in PATH unless it holds a slash) with the rest as its
 // arguments and waits for it, timing from just before the start to just after the end.
 // extraEnvironment entries ("NAME=value") are added to this process's environment for the
-// child. Throws std::runtime_error when the program cannot be started.
+// child. With processors above 0 the child is held to the first processors of those this
+// process may use, as taskset holds a program. Throws std::runtime_error when the program
+// cannot be started.
 ChildRun RunChild(const std::vector<std::string>& arguments,
-    const std::vector<std::string>& extraEnvironment = {});
+    const std::vector<std::string>& extraEnvironment = {}, int processors = 0);
+
+// The number of processors this process may use.
+int UsableProcessors();
 
 }  // namespace orbivane::bench

@@ -15,6 +15,12 @@ namespace {
 
 constexpr size_t kHeaderSize = 32;
 constexpr size_t kRecordSize = 8;
+constexpr size_t kPaletteColours = 64;
+
+bool HasPaletteBefore(const IldaPlan& plan, int32_t frame)
+{
+    return plan.paletteEvery > 0 && frame % plan.paletteEvery == 0;
+}
 
 // xorshift64: fast and plenty varied for coordinates.
 class Noise {
@@ -96,7 +102,12 @@ void WriteAll(int descriptor, const std::vector<uint8_t>& bytes, const std::stri
 uint64_t IldaSize(const IldaPlan& plan)
 {
     const uint64_t section = kHeaderSize + kRecordSize * static_cast<uint64_t>(plan.pointsPerFrame);
-    return section * static_cast<uint64_t>(plan.frames) + kHeaderSize;
+    uint64_t size = section * static_cast<uint64_t>(plan.frames) + kHeaderSize;
+    for (int32_t frame = 0; frame < plan.frames; ++frame) {
+        if (HasPaletteBefore(plan, frame))
+            size += kHeaderSize + 3 * kPaletteColours;
+    }
+    return size;
 }
 
 void WriteIlda(const std::string& path, const IldaPlan& plan)
@@ -110,8 +121,15 @@ void WriteIlda(const std::string& path, const IldaPlan& plan)
     Noise noise(plan.seed);
     const auto points = static_cast<size_t>(plan.pointsPerFrame);
     std::vector<uint8_t> section(kHeaderSize + kRecordSize * points);
+    std::vector<uint8_t> palette(kHeaderSize + 3 * kPaletteColours);
     try {
         for (int32_t frame = 0; frame < plan.frames; ++frame) {
+            if (HasPaletteBefore(plan, frame)) {
+                PutHeader(palette.data(), 2, kPaletteColours, 0, 0);
+                for (size_t i = kHeaderSize; i < palette.size(); ++i)
+                    palette[i] = static_cast<uint8_t>(noise.Next());
+                WriteAll(descriptor, palette, path);
+            }
             PutHeader(section.data(), plan.formatCode, static_cast<uint32_t>(points),
                 static_cast<uint32_t>(frame), static_cast<uint32_t>(plan.frames));
             for (size_t p = 0; p < points; ++p)

@@ -13,6 +13,9 @@ struct IldaPlan {
     int32_t pointsPerFrame = 1;  // 0 to 32000
     uint64_t seed = 1;
     uint8_t formatCode = 0;  // 0 or 5
+    // Before every paletteEvery-th frame, from the first on, a palette of 64 colours, as
+    // show files have them between their frames; 0 for none.
+    int32_t paletteEvery = 0;
 };
 
 // The size in bytes of the file that WriteIlda makes for plan.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 
@@ -94,6 +95,15 @@ int16_t OffscreenWindow::StepFrameCountTo(int16_t frames)
     for (int click = 0; click < 1000 && parts_->form.state().settings.FrameCount < frames; ++click)
         plus.click();
     return parts_->form.state().settings.FrameCount;
+}
+
+void OffscreenWindow::ChooseSource(int source)
+{
+    const QString name = QStringLiteral("Option2_%1").arg(source);
+    auto* button = parts_->form.findChild<QAbstractButton*>(name);
+    if (button == nullptr)
+        throw std::runtime_error("the window has no button " + name.toStdString());
+    button->click();
 }
 
 void OffscreenWindow::Load(const std::string& path)

@@ -18,6 +18,9 @@ public:
     // Presses "+" of the frame count until it shows frames; returns the count reached.
     int16_t StepFrameCountTo(int16_t frames);
 
+    // Presses the Source button: 0 One frame, 1 Sequence.
+    void ChooseSource(int source);
+
     // Presses "..." and answers with path; throws std::runtime_error unless it loaded.
     void Load(const std::string& path);
 

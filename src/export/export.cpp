@@ -33,9 +33,11 @@ uint64_t LastFrameBytes(const FrameStore& store, int32_t frames)
 // The workers of an export of about `bytes` bytes to path. A GIF stays on the export's thread:
 // its picture is drawn image by image into one canvas, and its stream quantises on threads of
 // its own.
-int WorkersFor(const std::string& path, uint64_t bytes)
+int WorkersFor(const ToolState& state, const std::string& path, uint64_t bytes, int processors)
 {
-    return IsGifPath(path) ? 0 : PipelineWorkersFor(bytes);
+    return IsGifPath(path)
+        ? 0
+        : PipelineWorkersFor(bytes, processors, state.threadedFrom.value_or(kSmallestPipelined));
 }
 
 // An animated GIF for a GIF path, else ILDA sections.
@@ -59,7 +61,7 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
     if (!IsGifPath(path))
         output.ClaimRoom(bytes);
     FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Store, pivots,
-        state.settings.FullResolution, WorkersFor(path, bytes));
+        state.settings.FullResolution, WorkersFor(state, path, bytes, UsableProcessors()));
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
         frames.PutPalette(state.store.FramePalette);
@@ -103,6 +105,23 @@ auto ReadingInput(const ToolState& state, Read&& read)
     }
 }
 
+// Looks up the colours of the frame in the store when it goes, unless they are stored.
+class ColoursAtTheEnd {
+public:
+    ColoursAtTheEnd(FrameStore& store, const bool& stored) : store_(store), stored_(stored) { }
+    ~ColoursAtTheEnd()
+    {
+        if (!stored_)
+            LookUpStoredColours(store_);
+    }
+    ColoursAtTheEnd(const ColoursAtTheEnd&) = delete;
+    ColoursAtTheEnd& operator=(const ColoursAtTheEnd&) = delete;
+
+private:
+    FrameStore& store_;
+    const bool& stored_;
+};
+
 // False when stopped before the output was complete.
 bool WriteSequenceRotation(
     ToolState& state, const InputHeader& header, FrameRange range, const std::string& path)
@@ -112,8 +131,9 @@ bool WriteSequenceRotation(
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
     InputFile& input = state.files.Input(FileTable::kInput);
     // About the bytes the export reads: the input's.
-    const int workers = WorkersFor(path, static_cast<uint64_t>(input.Size()));
-    if (workers > 0)
+    const int processors = UsableProcessors();
+    const int workers = WorkersFor(state, path, static_cast<uint64_t>(input.Size()), processors);
+    if (ReadAheadPays(workers, processors))
         input.ReadAheadOn();
     // A Stop during the passes ends the export once the first frame is read. The factor of
     // Fit is found about the centre, so after it.
@@ -123,6 +143,12 @@ bool WriteSequenceRotation(
             SequencePivots(state, header, range, state.settings.FullResolution, stopped);
         return FitSequence(state, header, range, centres, SavedTurn(state.settings), stopped);
     });
+    // Without workers an indexed frame's colours are looked up only for a frame that is
+    // shown or drawn into a GIF: the ILDA records hold its indices. The store gets them
+    // however the export ends.
+    const bool allColours = IsGifPath(path);
+    bool coloursStored = true;  // the frame in the store has its colours
+    const ColoursAtTheEnd colouredAtTheEnd(state.store, coloursStored);
     FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Input, pivots,
         state.settings.FullResolution, workers);
     float angle = 0.0f;
@@ -142,8 +168,11 @@ bool WriteSequenceRotation(
         const std::optional<SectionCopy> copied = frames.InOrder([&] {
             return ReadingInput(state, [&]() -> std::optional<SectionCopy> {
                 if (!frames.TakesCopies()) {
-                    ReadEnteredFrame(
-                        state, i, header, walk, [] {}, [](int32_t) {}, putPalette);
+                    const bool colours = allColours || look.show;
+                    coloursStored = coloursStored && colours;
+                    if (ReadEnteredFrame(
+                            state, i, header, walk, [] {}, [](int32_t) {}, putPalette, colours) > 0)
+                        coloursStored = colours;
                     return std::nullopt;
                 }
                 return CopyEnteredFrame(
@@ -162,6 +191,10 @@ bool WriteSequenceRotation(
         const float frameAngle = SequenceAngle(state.settings, range, i, angle);
         if (look.show)
             state.window.ShowProgress(ProgressText(i, total));
+        if (look.show && !coloursStored) {
+            LookUpStoredColours(state.store);
+            coloursStored = true;
+        }
         if (copied)
             frames.PutCopiedFrame(state.store, *copied, frameAngle, direction, i, total, look.show);
         else

@@ -18,9 +18,6 @@ namespace orbivane {
 
 namespace {
 
-// Below this many bytes an export is over before threads would pay for their start.
-constexpr uint64_t kSmallestPipelined = 1 << 20;
-
 // The view of the frame in the store turned by angle degrees about the pivots: at full
 // resolution the turn that is written, into room, else the 8-bit projection.
 ProjectedView Project(
@@ -607,16 +604,25 @@ void FramePipeline::Finish(FrameStore& store)
     CopyPoints(turned.ScreenY, store.ScreenY, count);
 }
 
-int PipelineWorkersFor(uint64_t bytes)
+int UsableProcessors()
 {
-    if (bytes < kSmallestPipelined)
-        return 0;
     cpu_set_t usable;
     CPU_ZERO(&usable);
     if (sched_getaffinity(0, sizeof usable, &usable) != 0)
+        return 1;
+    return CPU_COUNT(&usable);
+}
+
+int PipelineWorkersFor(uint64_t bytes, int processors, uint64_t smallest)
+{
+    if (bytes < smallest || processors <= 1)
         return 0;
-    const int processors = CPU_COUNT(&usable);
-    return processors <= 1 ? 0 : std::min(processors, FramePipeline::kMostWorkers);
+    return std::clamp(processors - 1, 2, FramePipeline::kMostWorkers);
+}
+
+bool ReadAheadPays(int workers, int processors)
+{
+    return workers > 0 && processors > workers + 2;
 }
 
 }  // namespace orbivane

@@ -191,10 +191,23 @@ private:
     int64_t lastFrameBatch_ = -1;  // the batch of the last frame put
 };
 
-// The workers for an export that writes about `bytes` bytes: none for a small one, or where
-// one processor is all the process may use, as threads would cost more than they give; else
-// one for each processor it may use, at most FramePipeline::kMostWorkers: the reading and the
-// writing thread spend most of their time waiting for the system's copies.
-int PipelineWorkersFor(uint64_t bytes);
+// The processors this process may use.
+int UsableProcessors();
+
+// Below this many bytes an export is over before threads would pay for their start and the
+// memory they first touch: an input of small frames of about 16 MB takes as long without.
+inline constexpr uint64_t kSmallestPipelined = 16 << 20;
+
+// The workers for an export that writes about `bytes` bytes on that many processors: none
+// below `smallest` bytes, or where one processor is all there is, as threads would cost more
+// than they give; else one for each processor but one, which the calling thread and the
+// writer share as they wait for the system's copies, at least two, at most
+// FramePipeline::kMostWorkers.
+int PipelineWorkersFor(uint64_t bytes, int processors, uint64_t smallest = kSmallestPipelined);
+
+// Whether the input is to be read ahead on a thread of its own beside that many workers:
+// only where a processor is left for it, as it takes from the workers' time what it saves
+// the calling thread.
+bool ReadAheadPays(int workers, int processors);
 
 }  // namespace orbivane

@@ -188,6 +188,12 @@ void detail::LookUpColours(FrameStore& store, int first, int last)
     }
 }
 
+void LookUpStoredColours(FrameStore& store)
+{
+    if (!store.TrueColour && store.PointCount > 0)
+        detail::LookUpColours(store, 1, store.PointCount);
+}
+
 SectionCopy CopySection(InputFile& input, int32_t frame, uint8_t formatCode, SectionWalk& walk,
     std::vector<uint8_t>& records)
 {

@@ -158,10 +158,12 @@ inline void TakeKind(FrameStore& store, uint8_t formatCode, const Palette& palet
 // The count records of section `frame`, of the given format code, from `position` on, into
 // the frame store; returns the position behind them. Whole records come straight from the
 // input's buffer. With points, the frame's kind and, for an indexed frame, palette are kept
-// with them. On a failure the points stored so far stay, and PointCount counts them.
+// with them; the colours are looked up unless lookUpColours is false. On a failure the points
+// stored so far stay, and PointCount counts them.
 template <typename AfterPoint>
 int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t formatCode,
-    const Palette& palette, int64_t position, int16_t count, AfterPoint&& afterPoint)
+    const Palette& palette, int64_t position, int16_t count, AfterPoint&& afterPoint,
+    bool lookUpColours = true)
 {
     const size_t size = layout::RecordOf(formatCode).size;
     if (count > 0)
@@ -173,13 +175,16 @@ int64_t ReadRecords(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
             ThrowTooManyPoints(frame);
         const int32_t inRun = static_cast<int32_t>(run.size / size);
         const int32_t last = std::min({static_cast<int32_t>(count), j + inRun - 1, kMaxPoints});
-        detail::StoreRun(formatCode, run.data, store, j, last, afterPoint);
+        detail::StoreRun(formatCode, run.data, store, j, last, afterPoint, lookUpColours);
         position += static_cast<int64_t>(size) * (last - j + 1);
         j = last + 1;
         store.PointCount = static_cast<int16_t>(last);
     }
     return position;
 }
+
+// The colours of the frame in the store, for an indexed frame stored without them.
+void LookUpStoredColours(FrameStore& store);
 
 // A frame's section as it lies in the input, its records not yet stored: for storing them on
 // another thread, as ReadSection would have stored them. The records of many sections lie one
@@ -206,15 +211,17 @@ void StoreSection(const SectionCopy& copy, const uint8_t* records, const Palette
 // Reads frame `frame`, a section of the given format code at walk.position, into the frame
 // store with the walk's palette, moves the walk behind it and returns its point count.
 // atStart runs once the point count is known, afterPoint(j) after point j is stored. A
-// section without points leaves the store as it was.
+// section without points leaves the store as it was. The colours of an indexed frame are
+// looked up unless lookUpColours is false.
 template <typename AtStart, typename AfterPoint>
 int16_t ReadSection(InputFile& input, FrameStore& store, int32_t frame, uint8_t formatCode,
-    SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint)
+    SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint, bool lookUpColours = true)
 {
     const int16_t count = ReadPointCount(input, walk.position, frame);
     atStart();
     walk.position = ReadRecords(input, store, frame, formatCode, walk.palette,
-        walk.position + static_cast<int64_t>(layout::kHeaderSize), count, afterPoint);
+        walk.position + static_cast<int64_t>(layout::kHeaderSize), count, afterPoint,
+        lookUpColours);
     return count;
 }
 

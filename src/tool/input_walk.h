@@ -57,17 +57,19 @@ uint8_t EnterSectionOfWalk(
 // passes the palettes before it, onPalette(palette) for each that takes effect, then reads the
 // frame as ReadSection does, with atStart and afterPoint. Moves the walk behind the frame and
 // returns its point count. A read past the end is told as the file ending in that frame. The
-// store holds no chosen frame from then on.
+// store holds no chosen frame from then on. The colours of an indexed frame are looked up
+// unless lookUpColours is false.
 template <typename AtStart, typename AfterPoint, typename OnPalette = IgnorePalette>
 int16_t ReadEnteredFrame(ToolState& state, int32_t frame, const InputHeader& header,
     SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint,
-    OnPalette&& onPalette = OnPalette {})
+    OnPalette&& onPalette = OnPalette {}, bool lookUpColours = true)
 {
     InputFile& input = state.files.Input(FileTable::kInput);
     state.heldFrame = ToolState::kNoFrameHeld;
     try {
         const uint8_t code = PassPalettes(input, frame, walk, onPalette);
-        return ReadSection(input, state.store, frame, code, walk, atStart, afterPoint);
+        return ReadSection(
+            input, state.store, frame, code, walk, atStart, afterPoint, lookUpColours);
     } catch (const EndsEarly&) {
         ThrowEndsInFrame(frame, header.frameTotal);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ilda/frame_store.h"
@@ -42,6 +43,9 @@ public:
     int16_t PreviewRunning = 0;
     PreviewPhase previewPhase = PreviewPhase::Idle;
     SavePhase savePhase = SavePhase::Idle;
+    // The fewest bytes an export writes with threads beside it; nothing for the exports' own
+    // choice. Tests lower it to run the threads on small files.
+    std::optional<uint64_t> threadedFrom;
 
     // A Stop during a save: the export ends at its next look, and nothing is written.
     bool SaveStopAsked() const { return savePhase == SavePhase::Stopping; }

@@ -22,6 +22,8 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t kFrames = 40;
 constexpr uint16_t kPoints = 4000;  // 40 frames of them make more than a megabyte
+// The exports take threads from a megabyte on here, so that small files run them.
+constexpr uint64_t kThreadedFrom = 1 << 20;
 
 void Points(IldaBytes& bytes, uint8_t formatCode, uint16_t count, int seed)
 {
@@ -80,6 +82,12 @@ std::vector<int> HeldFrame(const FrameStore& store)
 
 class ThreadedExport : public testing::ToolFixture {
 protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        state->threadedFrom = kThreadedFrom;
+    }
+
     // The export with the settings in the state, on the given number of processors.
     Seen SaveOn(int processors)
     {
