@@ -5,8 +5,8 @@
 // (256 MB), through orbivane-render --frames 1000 as a child process (it loads the input, a
 // file of two frames, first) on all processors, held to one and to two, and at full
 // resolution; against writing the same number of bytes through a 1 MiB buffer, without
-// fsync, as the export writes a new file, in a child process too (this program run again),
-// so that both sides pay for starting a program. The steps of a round begin one step later
+// fsync, as the export writes a new file, in a child process too (dd), so that both sides
+// pay for starting a program. The steps of a round begin one step later
 // each round, and each round makes pairs whose ratios are printed as medians.
 // Window (only when the window library is built): the real window on Qt's offscreen
 // platform, loaded through "...", times its Save (the click, not the load) against
@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -32,7 +31,6 @@
 
 #include "support/child_process.h"
 #include "support/ilda_generator.h"
-#include "support/plain_io.h"
 #include "support/scratch_dir.h"
 #include "support/stopwatch.h"
 #if ORBIVANE_BENCH_WINDOW
@@ -45,12 +43,9 @@ using namespace orbivane::bench;
 
 constexpr int kRounds = 7;
 constexpr int kFrames = 1000;
-constexpr size_t kPlainBuffer = 1 << 20;
 constexpr double kGoal = 0.8;
 constexpr double kFullResolutionGoal = 0.65;
 constexpr double kWindowGoal = 0.8;
-// The child that writes plainly: this program with these arguments.
-constexpr char kPlainWriteArgument[] = "--plain-write";
 
 uint64_t SizeOf(const std::string& path)
 {
@@ -105,9 +100,11 @@ double Batch(const std::vector<std::string>& options, const std::string& input,
     return run.seconds;
 }
 
-double Plain(const std::string& self, const std::string& output, uint64_t size)
+// dd writes zeros it reads from /dev/zero, which costs next to nothing.
+double Plain(const std::string& output, uint64_t size)
 {
-    const ChildRun run = RunChild({self, kPlainWriteArgument, output, std::to_string(size)});
+    const ChildRun run = RunChild({"dd", "if=/dev/zero", "of=" + output, "bs=1M",
+        "count=" + std::to_string(size), "iflag=count_bytes", "status=none"});
     if (run.exitCode != 0)
         throw std::runtime_error("the plain write failed");
     CheckAndRemove(output, size);
@@ -118,8 +115,7 @@ struct Verdicts {
     bool plain = true, full = true, all = true, two = true, window = true;
 };
 
-void RunLastFrame(
-    const ScratchDir& scratch, const std::string& self, int points, Verdicts& verdicts)
+void RunLastFrame(const ScratchDir& scratch, int points, Verdicts& verdicts)
 {
     const std::string input = scratch.PathOf("export-input.ild");
     const std::string output = scratch.PathOf("export-output.ild");
@@ -131,7 +127,7 @@ void RunLastFrame(
     std::vector<double> all, plain, one, two, fullResolution;
     const std::vector<std::function<void()>> steps {
         [&] { all.push_back(Batch(last, input, output, size)); },
-        [&] { plain.push_back(Plain(self, output, size)); },
+        [&] { plain.push_back(Plain(output, size)); },
         [&] { one.push_back(Batch(last, input, output, size, 1)); },
         [&] { two.push_back(Batch(last, input, output, size, 2)); },
         [&] { fullResolution.push_back(Batch(full, input, output, size)); },
@@ -219,8 +215,6 @@ void RunWindow(const ScratchDir& scratch, Verdicts& verdicts)
 }
 #endif
 
-std::string self;
-
 int Run(const std::string& base)
 {
     const ScratchDir scratch(base);
@@ -228,8 +222,8 @@ int Run(const std::string& base)
                 "is better\n",
         UsableProcessors(), kRounds);
     Verdicts verdicts;
-    RunLastFrame(scratch, self, 300, verdicts);
-    RunLastFrame(scratch, self, 32000, verdicts);
+    RunLastFrame(scratch, 300, verdicts);
+    RunLastFrame(scratch, 32000, verdicts);
 #if ORBIVANE_BENCH_WINDOW
     RunWindow(scratch, verdicts);
 #else
@@ -246,15 +240,5 @@ int Run(const std::string& base)
 
 int main(int argc, char** argv)
 {
-    // The plain write's child: PATH SIZE.
-    if (argc == 4 && std::strcmp(argv[1], kPlainWriteArgument) == 0) {
-        PlainWrite(argv[2], std::stoull(argv[3]), kPlainBuffer, false);
-        return 0;
-    }
-    self = "/proc/self/exe";
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0)
-        self.assign(path, static_cast<size_t>(length));
     return orbivane::bench::RunBenchmark("bench_export", argc, argv, Run);
 }
