@@ -7,13 +7,15 @@
 // 1488 frames of 300 points with a palette before every other frame (3.7 MB). Each is run in
 // rounds of: orbivane-render --source sequence (a child process, which loads the file as the
 // window's "..." does, then exports it) on all processors, cp of the same file, the export
-// held to one processor, held to two, at full resolution, and the load alone; the steps of a
-// round begin one step later each round. Each round makes pairs (cp against each export,
+// held to one processor, held to two, at full resolution, with --pivot picture (a first pass
+// over the input finds the picture's centre), and the load alone; the steps of a round begin
+// one step later each round. Each round makes pairs (cp against each export,
 // one processor against all and against two) whose ratios are printed as medians.
 // Peak memory: the child's maximum resident set on all processors against held to one (no
 // threads), for each shape and for an input of 1 GB.
-// Goals, for every shape: render/cp >= 0.8, >= 0.65 at full resolution; on all processors
-// and held to two at least as fast as held to one; at most 64 MiB more memory than held to one.
+// Goals, for every shape: render/cp >= 0.8, >= 0.65 at full resolution, >= 0.4 with --pivot
+// picture; on all processors and held to two at least as fast as held to one; at most 64 MiB
+// more memory than held to one.
 //
 // Usage: bench_sequence_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -39,6 +41,7 @@ constexpr int kRounds = 7;
 constexpr long kMostMoreMemoryKiB = 64 * 1024;
 constexpr double kGoal = 0.8;
 constexpr double kFullResolutionGoal = 0.65;
+constexpr double kPictureGoal = 0.4;
 
 struct Shape {
     const char* name;
@@ -116,7 +119,7 @@ const char* Verdict(bool met)
 }
 
 struct Times {
-    std::vector<double> all, copy, one, two, full, load;
+    std::vector<double> all, copy, one, two, full, picture, load;
     long allPeak = 0, onePeak = 0, fullPeak = 0;
 };
 
@@ -141,6 +144,9 @@ Times Measure(const std::string& input, const std::string& output)
             t.full.push_back(r.seconds);
             t.fullPeak = std::max(t.fullPeak, r.maxRssKiB);
         },
+        [&] {
+            t.picture.push_back(Render(input, output, 0, {"--pivot", "picture"}).seconds);
+        },
         [&] { t.load.push_back(LoadOnly(input, output)); },
     };
     for (int round = 0; round < kRounds; ++round) {
@@ -151,7 +157,7 @@ Times Measure(const std::string& input, const std::string& output)
 }
 
 struct Verdicts {
-    bool copy = true, full = true, all = true, two = true, memory = true;
+    bool copy = true, full = true, picture = true, all = true, two = true, memory = true;
 };
 
 void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
@@ -166,11 +172,12 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
     const double mb = static_cast<double>(size) / 1e6;
     std::printf("%s: %d frames, %.1f MB\n", shape.name, shape.plan.frames, mb);
     std::printf("  median ms: all %.1f, cp %.1f, one processor %.1f, two %.1f, full resolution "
-                "%.1f, load alone %.1f\n",
+                "%.1f, --pivot picture %.1f, load alone %.1f\n",
         1e3 * Median(t.all), 1e3 * Median(t.copy), 1e3 * Median(t.one), 1e3 * Median(t.two),
-        1e3 * Median(t.full), 1e3 * Median(t.load));
+        1e3 * Median(t.full), 1e3 * Median(t.picture), 1e3 * Median(t.load));
     const double copy = Median(Ratios(t.copy, t.all));
     const double full = Median(Ratios(t.copy, t.full));
+    const double picture = Median(Ratios(t.copy, t.picture));
     const double all = Median(Ratios(t.one, t.all));
     const double two = Median(Ratios(t.one, t.two));
     const long more = std::max(t.allPeak, t.fullPeak) - t.onePeak;
@@ -178,6 +185,8 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
                 "%s)\n",
         copy, kGoal, Verdict(copy >= kGoal), full, kFullResolutionGoal,
         Verdict(full >= kFullResolutionGoal));
+    std::printf("  --pivot picture render/cp %.2f (goal >= %.2f: %s)\n", picture, kPictureGoal,
+        Verdict(picture >= kPictureGoal));
     std::printf("  all processors / held to one %.2f, two / one %.2f (goal >= 1: %s, %s)\n", all,
         two, Verdict(all >= 1.0), Verdict(two >= 1.0));
     std::printf("  peak memory: %ld KiB, %ld KiB at full resolution, %ld KiB held to one: %ld "
@@ -187,6 +196,7 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
     std::fflush(stdout);
     verdicts.copy = verdicts.copy && copy >= kGoal;
     verdicts.full = verdicts.full && full >= kFullResolutionGoal;
+    verdicts.picture = verdicts.picture && picture >= kPictureGoal;
     verdicts.all = verdicts.all && all >= 1.0;
     verdicts.two = verdicts.two && two >= 1.0;
     verdicts.memory = verdicts.memory && more <= kMostMoreMemoryKiB;
@@ -221,10 +231,10 @@ int Run(const std::string& base)
     for (const Shape& shape : kShapes)
         RunShape(scratch, shape, verdicts);
     RunBigMemory(scratch, verdicts);
-    std::printf("every shape: render/cp %s, full resolution %s, all processors >= one %s, two "
-                ">= one %s, memory %s\n",
-        Verdict(verdicts.copy), Verdict(verdicts.full), Verdict(verdicts.all),
-        Verdict(verdicts.two), Verdict(verdicts.memory));
+    std::printf("every shape: render/cp %s, full resolution %s, --pivot picture %s, all "
+                "processors >= one %s, two >= one %s, memory %s\n",
+        Verdict(verdicts.copy), Verdict(verdicts.full), Verdict(verdicts.picture),
+        Verdict(verdicts.all), Verdict(verdicts.two), Verdict(verdicts.memory));
     return 0;
 }
 
