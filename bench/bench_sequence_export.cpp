@@ -3,8 +3,9 @@
 // this program may use and held to one and to two of them.
 //
 // Shapes: frames of 300, 1000, 3000 and 32000 points, each of format 0 (3D, indexed) and of
-// format 5 (2D, true colour, written as format 4), about 80 MB each; and a show-like file of
-// 1488 frames of 300 points with a palette before every other frame (3.7 MB). Each is run in
+// format 5 (2D, true colour, written as format 4), about 80 MB each; a show-like file of 1488
+// frames of 300 points with a palette before every other frame (3.8 MB); and 1 GB of frames
+// of 32000 points, in fewer rounds. Each is run in
 // rounds of: orbivane-render --source sequence (a child process, which loads the file as the
 // window's "..." does, then exports it) on all processors, cp of the same file, the export
 // held to one processor, held to two, at full resolution, with --pivot picture (a first pass
@@ -12,7 +13,7 @@
 // one step later each round. Each round makes pairs (cp against each export,
 // one processor against all and against two) whose ratios are printed as medians.
 // Peak memory: the child's maximum resident set on all processors against held to one (no
-// threads), for each shape and for an input of 1 GB.
+// threads), for each shape.
 // Goals, for every shape: render/cp >= 0.8, >= 0.65 at full resolution, >= 0.4 with --pivot
 // picture; on all processors and held to two at least as fast as held to one; at most 64 MiB
 // more memory than held to one.
@@ -46,6 +47,7 @@ constexpr double kPictureGoal = 0.4;
 struct Shape {
     const char* name;
     IldaPlan plan;
+    int rounds = kRounds;
 };
 
 const Shape kShapes[] = {
@@ -58,6 +60,8 @@ const Shape kShapes[] = {
     {"32000 points, format 0", {310, 32000, 6, 0}},
     {"32000 points, format 5", {310, 32000, 6, 5}},
     {"show-like, 300 points, palettes between", {1488, 300, 7, 0, 2}},
+    // The largest, where what every export costs once counts for least.
+    {"32000 points, format 0, 1 GB", {4200, 32000, 8, 0}, 3},
 };
 
 // An export of the whole sequence on the first `processors` processors (0: all of them).
@@ -123,7 +127,7 @@ struct Times {
     long allPeak = 0, onePeak = 0, fullPeak = 0;
 };
 
-Times Measure(const std::string& input, const std::string& output)
+Times Measure(const std::string& input, const std::string& output, int rounds)
 {
     Times t;
     const std::vector<std::function<void()>> steps {
@@ -149,7 +153,7 @@ Times Measure(const std::string& input, const std::string& output)
         },
         [&] { t.load.push_back(LoadOnly(input, output)); },
     };
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < steps.size(); ++i)
             steps[(i + static_cast<size_t>(round)) % steps.size()]();
     }
@@ -166,7 +170,7 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
     const std::string output = scratch.PathOf("sequence-output.ild");
     WriteIlda(input, shape.plan);
     const uint64_t size = IldaSize(shape.plan);
-    const Times t = Measure(input, output);
+    const Times t = Measure(input, output, shape.rounds);
     unlink(input.c_str());
 
     const double mb = static_cast<double>(size) / 1e6;
@@ -202,35 +206,15 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
     verdicts.memory = verdicts.memory && more <= kMostMoreMemoryKiB;
 }
 
-// Memory does not grow with the input: 1 GB on all processors against held to one.
-void RunBigMemory(const ScratchDir& scratch, Verdicts& verdicts)
-{
-    const std::string input = scratch.PathOf("sequence-big.ild");
-    const std::string output = scratch.PathOf("sequence-output.ild");
-    const IldaPlan plan {4200, 32000, 8, 0};
-    WriteIlda(input, plan);
-    const long all = Render(input, output, 0).maxRssKiB;
-    const long full = Render(input, output, 0, {"--full-resolution"}).maxRssKiB;
-    const long one = Render(input, output, 1).maxRssKiB;
-    unlink(input.c_str());
-    const long more = std::max(all, full) - one;
-    std::printf("1 GB input (%.0f MB): peak memory %ld KiB, %ld KiB at full resolution, %ld KiB "
-                "held to one: %ld KiB more (goal <= %ld: %s)\n",
-        static_cast<double>(IldaSize(plan)) / 1e6, all, full, one, more, kMostMoreMemoryKiB,
-        Verdict(more <= kMostMoreMemoryKiB));
-    verdicts.memory = verdicts.memory && more <= kMostMoreMemoryKiB;
-}
-
 int Run(const std::string& base)
 {
     const ScratchDir scratch(base);
     std::printf("sequence exports on %d processors; ratios are medians of the pairs of %d "
-                "rounds, higher is better\n",
+                "rounds (3 for 1 GB), higher is better\n",
         UsableProcessors(), kRounds);
     Verdicts verdicts;
     for (const Shape& shape : kShapes)
         RunShape(scratch, shape, verdicts);
-    RunBigMemory(scratch, verdicts);
     std::printf("every shape: render/cp %s, full resolution %s, --pivot picture %s, all "
                 "processors >= one %s, two >= one %s, memory %s\n",
         Verdict(verdicts.copy), Verdict(verdicts.full), Verdict(verdicts.picture),
