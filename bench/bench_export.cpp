@@ -31,6 +31,7 @@
 
 #include "support/child_process.h"
 #include "support/ilda_generator.h"
+#include "support/pairs.h"
 #include "support/scratch_dir.h"
 #include "support/stopwatch.h"
 #if ORBIVANE_BENCH_WINDOW
@@ -64,26 +65,6 @@ void CheckAndRemove(const std::string& path, uint64_t expected)
     if (size != expected)
         throw std::runtime_error(
             path + " has " + std::to_string(size) + " bytes, not " + std::to_string(expected));
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < a.size(); ++i)
-        ratios.push_back(a[i] / b[i]);
-    return ratios;
-}
-
-const char* Verdict(bool met)
-{
-    return met ? "met" : "MISSED";
 }
 
 double Batch(const std::vector<std::string>& options, const std::string& input,

@@ -31,6 +31,7 @@
 
 #include "support/child_process.h"
 #include "support/ilda_generator.h"
+#include "support/pairs.h"
 #include "support/scratch_dir.h"
 #include "support/stopwatch.h"
 
@@ -99,27 +100,6 @@ double Copy(const std::string& input, const std::string& output)
         throw std::runtime_error("cp failed");
     unlink(output.c_str());
     return run.seconds;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The ratios a / b of the pairs of each round.
-std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < a.size(); ++i)
-        ratios.push_back(a[i] / b[i]);
-    return ratios;
-}
-
-const char* Verdict(bool met)
-{
-    return met ? "met" : "MISSED";
 }
 
 struct Times {
