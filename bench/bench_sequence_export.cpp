@@ -9,14 +9,15 @@
 // rounds of: orbivane-render --source sequence (a child process, which loads the file as the
 // window's "..." does, then exports it) on all processors, cp of the same file, the export
 // held to one processor, held to two, at full resolution, with --pivot picture (a first pass
-// over the input finds the picture's centre), and the load alone; the steps of a round begin
+// over the input finds the picture's centre), with --fit (a first pass finds the factor that
+// fits the turned frames into the drawing space), and the load alone; the steps of a round begin
 // one step later each round. Each round makes pairs (cp against each export,
 // one processor against all and against two) whose ratios are printed as medians.
 // Peak memory: the child's maximum resident set on all processors against held to one (no
 // threads), for each shape.
 // Goals, for every shape: render/cp >= 0.8, >= 0.65 at full resolution, >= 0.4 with --pivot
-// picture; on all processors and held to two at least as fast as held to one; at most 64 MiB
-// more memory than held to one.
+// picture, >= 0.5 with --fit; on all processors and held to two at least as fast as held to one; at
+// most 64 MiB more memory than held to one.
 //
 // Usage: bench_sequence_export [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
@@ -44,6 +45,7 @@ constexpr long kMostMoreMemoryKiB = 64 * 1024;
 constexpr double kGoal = 0.8;
 constexpr double kFullResolutionGoal = 0.65;
 constexpr double kPictureGoal = 0.4;
+constexpr double kFitGoal = 0.5;
 
 struct Shape {
     const char* name;
@@ -103,7 +105,7 @@ double Copy(const std::string& input, const std::string& output)
 }
 
 struct Times {
-    std::vector<double> all, copy, one, two, full, picture, load;
+    std::vector<double> all, copy, one, two, full, picture, fit, load;
     long allPeak = 0, onePeak = 0, fullPeak = 0;
 };
 
@@ -131,6 +133,7 @@ Times Measure(const std::string& input, const std::string& output, int rounds)
         [&] {
             t.picture.push_back(Render(input, output, 0, {"--pivot", "picture"}).seconds);
         },
+        [&] { t.fit.push_back(Render(input, output, 0, {"--fit"}).seconds); },
         [&] { t.load.push_back(LoadOnly(input, output)); },
     };
     for (int round = 0; round < rounds; ++round) {
@@ -141,7 +144,8 @@ Times Measure(const std::string& input, const std::string& output, int rounds)
 }
 
 struct Verdicts {
-    bool copy = true, full = true, picture = true, all = true, two = true, memory = true;
+    bool copy = true, full = true, picture = true, fit = true, all = true, two = true,
+         memory = true;
 };
 
 void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
@@ -156,12 +160,13 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
     const double mb = static_cast<double>(size) / 1e6;
     std::printf("%s: %d frames, %.1f MB\n", shape.name, shape.plan.frames, mb);
     std::printf("  median ms: all %.1f, cp %.1f, one processor %.1f, two %.1f, full resolution "
-                "%.1f, --pivot picture %.1f, load alone %.1f\n",
+                "%.1f, --pivot picture %.1f, --fit %.1f, load alone %.1f\n",
         1e3 * Median(t.all), 1e3 * Median(t.copy), 1e3 * Median(t.one), 1e3 * Median(t.two),
-        1e3 * Median(t.full), 1e3 * Median(t.picture), 1e3 * Median(t.load));
+        1e3 * Median(t.full), 1e3 * Median(t.picture), 1e3 * Median(t.fit), 1e3 * Median(t.load));
     const double copy = Median(Ratios(t.copy, t.all));
     const double full = Median(Ratios(t.copy, t.full));
     const double picture = Median(Ratios(t.copy, t.picture));
+    const double fit = Median(Ratios(t.copy, t.fit));
     const double all = Median(Ratios(t.one, t.all));
     const double two = Median(Ratios(t.one, t.two));
     const long more = std::max(t.allPeak, t.fullPeak) - t.onePeak;
@@ -169,8 +174,10 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
                 "%s)\n",
         copy, kGoal, Verdict(copy >= kGoal), full, kFullResolutionGoal,
         Verdict(full >= kFullResolutionGoal));
-    std::printf("  --pivot picture render/cp %.2f (goal >= %.2f: %s)\n", picture, kPictureGoal,
-        Verdict(picture >= kPictureGoal));
+    std::printf("  --pivot picture render/cp %.2f (goal >= %.2f: %s), --fit %.2f (goal >= %.2f: "
+                "%s)\n",
+        picture, kPictureGoal, Verdict(picture >= kPictureGoal), fit, kFitGoal,
+        Verdict(fit >= kFitGoal));
     std::printf("  all processors / held to one %.2f, two / one %.2f (goal >= 1: %s, %s)\n", all,
         two, Verdict(all >= 1.0), Verdict(two >= 1.0));
     std::printf("  peak memory: %ld KiB, %ld KiB at full resolution, %ld KiB held to one: %ld "
@@ -181,6 +188,7 @@ void RunShape(const ScratchDir& scratch, const Shape& shape, Verdicts& verdicts)
     verdicts.copy = verdicts.copy && copy >= kGoal;
     verdicts.full = verdicts.full && full >= kFullResolutionGoal;
     verdicts.picture = verdicts.picture && picture >= kPictureGoal;
+    verdicts.fit = verdicts.fit && fit >= kFitGoal;
     verdicts.all = verdicts.all && all >= 1.0;
     verdicts.two = verdicts.two && two >= 1.0;
     verdicts.memory = verdicts.memory && more <= kMostMoreMemoryKiB;
@@ -195,10 +203,11 @@ int Run(const std::string& base)
     Verdicts verdicts;
     for (const Shape& shape : kShapes)
         RunShape(scratch, shape, verdicts);
-    std::printf("every shape: render/cp %s, full resolution %s, --pivot picture %s, all "
-                "processors >= one %s, two >= one %s, memory %s\n",
+    std::printf("every shape: render/cp %s, full resolution %s, --pivot picture %s, --fit %s, "
+                "all processors >= one %s, two >= one %s, memory %s\n",
         Verdict(verdicts.copy), Verdict(verdicts.full), Verdict(verdicts.picture),
-        Verdict(verdicts.all), Verdict(verdicts.two), Verdict(verdicts.memory));
+        Verdict(verdicts.fit), Verdict(verdicts.all), Verdict(verdicts.two),
+        Verdict(verdicts.memory));
     return 0;
 }
 
