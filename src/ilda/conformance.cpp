@@ -5,16 +5,17 @@
 #include <limits>
 
 #include "ilda/default_palette.h"
+#include "ilda/header_fields.h"
 #include "ilda/layout.h"
+#include "ilda/numbers.h"
 
 namespace orbivane {
 
 namespace {
 
-uint16_t Unsigned16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
+using header_fields::Unsigned16;
+
+constexpr int64_t kMaxFrames = INT16_MAX;
 
 std::string Number(int64_t value)
 {
@@ -84,6 +85,11 @@ void TallyRecordsOf(uint8_t formatCode, const uint8_t* records, int64_t first, i
     }
 }
 
+std::string Bytes(int64_t count)
+{
+    return Number(count) + (count == 1 ? " byte" : " bytes");
+}
+
 class ConformanceCheck {
 public:
     ConformanceCheck(InputFile& input, const std::function<void(const Finding&)>& onFinding)
@@ -94,8 +100,15 @@ public:
     int64_t Run()
     {
         while (NextSection()) { }
-        // Where the walk could not reach the end, the frames of the file are not known.
-        if (reachedEnd_ && (lowestTotal_ != frames_ || highestTotal_ != frames_))
+        // Where the walk could not reach the end of the frames, they are not known.
+        if (!reachedEnd_)
+            return findings_;
+        if (frames_ == 0)
+            Find(Rule::kNoFrame, 0, "the file holds no frame");
+        if (frames_ > kMaxFrames)
+            Find(Rule::kTooManyFrames, 0,
+                "the file holds " + Number(frames_) + " frames, more than the 32767 the tool reads");
+        if (lowestTotal_ != frames_ || highestTotal_ != frames_)
             FindDifferingTotals();
         return findings_;
     }
@@ -106,55 +119,103 @@ private:
     {
         const int64_t left = input_.Size() - (position_ - 1);
         if (left == 0) {
-            Find(0, "no end section (a header of 0 records) at the end");
+            Find(Rule::kNoEndSection, 0, "no end section (a header of 0 records) at the end");
             return false;
         }
         if (left < static_cast<int64_t>(layout::kHeaderSize))
             return CutShort(0, "the section " + Place() + " is cut short by the end of the file");
         const uint8_t* header = input_.PeekAt(position_, layout::kHeaderSize);
         const uint8_t code = header[layout::kFormatCode];
-        const uint16_t count = Unsigned16(header + layout::kPointCount);
-        if (std::memcmp(header + layout::kSignature, "ILDA", 4) != 0)
-            LacksSignature(code, count);
+        const uint16_t count = header_fields::PointCount(header);
+        if (position_ == 1)
+            signedFile_ = header_fields::HasSignature(header);
+        if (count == 0)
+            return EndSection(header);
+        if (!header_fields::HasSignature(header)) {
+            if (signedFile_)
+                return EndsWithoutSignature();
+            LacksSignature(code);
+        }
         if (!layout::IsImage(code) && code != layout::kPalette)
             return CutShort(0,
                 "the section " + Place() + " has format code " + Number(code) +
-                    ", not one of 0, 1, 2, 4 and 5; the rest of the file is not checked");
-        if (count == 0)
-            return EndSection();
+                    ", not one of 0, 1, 2, 4 and 5; the rest of the file is not checked",
+                Rule::kFormatCode);
         if (code == layout::kPalette)
-            return Palette(count);
+            return Palette(header, count);
         return Frame(header, code, count);
     }
 
-    // A frame's header is told with the frame, any other section by its place.
-    void LacksSignature(uint8_t code, uint16_t count)
+    // In a file that begins with the signature, a header without it ends the frames, as the
+    // end section does: what follows is not read as frames.
+    bool EndsWithoutSignature()
     {
-        if (count == 0)
-            Find(0, "the end section lacks the \"ILDA\" signature");
-        else if (layout::IsImage(code))
-            Find(frames_ + 1, "its header lacks the \"ILDA\" signature");
+        Find(Rule::kSignature, 0,
+            "the section " + Place() +
+                " lacks the \"ILDA\" signature, so the frames end there; the rest of the file is "
+                "not checked");
+        return false;
+    }
+
+    // A file that does not begin with it is read all the same; a frame's header is told with
+    // the frame, any other section by its place.
+    void LacksSignature(uint8_t code)
+    {
+        if (layout::IsImage(code))
+            Find(Rule::kSignature, frames_ + 1, "its header lacks the \"ILDA\" signature");
         else
-            Find(0,
+            Find(Rule::kSignature, 0,
                 (code == layout::kPalette ? "the palette " : "the section ") + Place() +
                     " lacks the \"ILDA\" signature");
     }
 
-    bool EndSection()
+    // The fields of any header that no walk reads; where names the section in a finding
+    // about the file, for the end section.
+    void CheckFields(const uint8_t* header, int64_t frame, int64_t palette, const char* its)
     {
+        const std::string whose = its;
+        if (header_fields::ReservedSet(header))
+            Find(Rule::kReservedBytes, frame, palette, whose + " header bytes 4 to 6 are not 0");
+        if (header_fields::LastReservedSet(header))
+            Find(Rule::kLastHeaderByte, frame, palette, whose + " last header byte (31) is not 0");
+        const int names = header_fields::NameBytesToMend(header);
+        if (names > 0)
+            Find(Rule::kNameBytes, frame, palette,
+                whose + " name or company holds " + Bytes(names) +
+                    (names == 1 ? " that is" : " that are") + " neither printable ASCII nor 0",
+                names);
+    }
+
+    bool EndSection(const uint8_t* header)
+    {
+        if (!header_fields::HasSignature(header))
+            Find(Rule::kSignature, 0, "the end section lacks the \"ILDA\" signature");
+        CheckFields(header, 0, 0, "the end section's");
         const int64_t after =
             input_.Size() - (position_ - 1) - static_cast<int64_t>(layout::kHeaderSize);
         if (after > 0)
-            Find(0, Number(after) + (after == 1 ? " byte" : " bytes") + " after the end section");
+            Find(Rule::kBytesAfterEnd, 0, Bytes(after) + " after the end section");
         return false;
     }
 
-    bool Palette(uint16_t count)
+    bool Palette(const uint8_t* header, uint16_t count)
     {
+        const int64_t palette = ++palettes_;
+        CheckFields(header, 0, palette, "its");
+        if (count < 2)
+            Find(Rule::kPaletteTooSmall, 0, palette, "it has 1 colour, fewer than 2");
+        if (count > layout::kMaxPaletteColours)
+            Find(Rule::kPaletteTooLarge, 0, palette,
+                "it has " + Number(count) + " colours, more than the 256 a palette can hold", 1,
+                count);
+        const uint16_t total = Unsigned16(header + layout::kFrameTotal);
+        if (total != 0)
+            Find(Rule::kPaletteTotal, 0, palette,
+                "its frame-total bytes are not 0 (they give " + Number(total) + ")", 1, total);
         const int64_t end = RecordsAt() + static_cast<int64_t>(layout::kPaletteEntrySize) * count;
         if (end - 1 > input_.Size())
             return CutShort(0, "the palette " + Place() + " is cut short by the end of the file");
-        colours_ = count;
+        colours_ = std::min<int>(count, layout::kMaxPaletteColours);
         paletteRead_ = true;
         position_ = end;
         return true;
@@ -163,9 +224,13 @@ private:
     bool Frame(const uint8_t* header, uint8_t code, uint16_t count)
     {
         const int64_t frame = ++frames_;
+        CheckFields(header, frame, 0, "its");
+        CheckCount(frame, count);
         const uint16_t number = Unsigned16(header + layout::kFrameNumber);
         if (number != frame - 1)
-            Find(frame, "its frame number is " + Number(number) + ", not " + Number(frame - 1));
+            Find(Rule::kFrameNumber, frame, 0,
+                "its frame number is " + Number(number) + ", not " + Number(frame - 1), 1,
+                number);
         const uint16_t total = Unsigned16(header + layout::kFrameTotal);
         lowestTotal_ = std::min<int64_t>(lowestTotal_, total);
         highestTotal_ = std::max<int64_t>(highestTotal_, total);
@@ -189,24 +254,42 @@ private:
                 "cut short by the end of the file, after " + Number(present) + " of its " +
                     Number(count) + " points");
         if ((lastStatus & layout::kLastPointBit) == 0)
-            Find(frame, "its last point lacks the last-point bit (128)");
+            Find(Rule::kLastPointMissing, frame, 0,
+                "its last point lacks the last-point bit (128)");
         position_ = records + size * count;
         return true;
+    }
+
+    // What the tool refuses to read: the frame store holds 32000 points, a count is 16 bits
+    // signed.
+    void CheckCount(int64_t frame, uint16_t count)
+    {
+        if (count > INT16_MAX)
+            Find(Rule::kPointCountTooLarge, frame, 0,
+                "its point count of " + Number(count) +
+                    " is 32768 or more, which the tool does not read",
+                1, count);
+        else if (count > kMaxPoints)
+            Find(Rule::kTooManyPoints, frame, 0,
+                "it has " + Number(count) + " points, more than the 32000 the tool reads", 1,
+                count);
     }
 
     void Report(int64_t frame, uint16_t count, const RecordTally& tally)
     {
         if (tally.earlyMarks > 0)
-            Find(frame,
+            Find(Rule::kLastPointEarly, frame, 0,
                 "point " + Number(tally.firstEarly) + " of " + Number(count) +
-                    " has the last-point bit (128)" + More(tally.earlyMarks, "before the last"));
+                    " has the last-point bit (128)" + More(tally.earlyMarks, "before the last"),
+                tally.earlyMarks);
         if (tally.pastPalette > 0)
-            Find(frame,
+            Find(Rule::kColourPastPalette, frame, 0,
                 "colour index " + Number(tally.firstPastIndex) + " at point " +
                     Number(tally.firstPast) + " is past the " + Number(colours_) +
                     (colours_ == 1 ? " colour of " : " colours of ") +
                     (paletteRead_ ? "its palette" : "the default palette") +
-                    More(tally.pastPalette, "past it"));
+                    More(tally.pastPalette, "past it"),
+                tally.pastPalette);
     }
 
     static std::string More(int64_t all, const std::string& where)
@@ -225,7 +308,7 @@ private:
         for (int64_t frame = 1; frame <= frames_;) {
             const uint8_t* header = input_.PeekAt(position, layout::kHeaderSize);
             const uint8_t code = header[layout::kFormatCode];
-            const uint16_t count = Unsigned16(header + layout::kPointCount);
+            const uint16_t count = header_fields::PointCount(header);
             position += static_cast<int64_t>(layout::kHeaderSize);
             if (code == layout::kPalette) {
                 position += static_cast<int64_t>(layout::kPaletteEntrySize) * count;
@@ -233,9 +316,10 @@ private:
             }
             const uint16_t total = Unsigned16(header + layout::kFrameTotal);
             if (total != frames_)
-                Find(frame,
+                Find(Rule::kFrameTotal, frame, 0,
                     "its header gives a frame total of " + Number(total) + ", but the file holds " +
-                        Number(frames_));
+                        Number(frames_),
+                    frames_, total);
             position += static_cast<int64_t>(layout::RecordOf(code).size) * count;
             ++frame;
         }
@@ -248,34 +332,62 @@ private:
     }
 
     // A finding after which the walk cannot go on; returns false, to end it.
-    bool CutShort(int64_t frame, std::string what)
+    bool CutShort(int64_t frame, std::string what, Rule rule = Rule::kCutShort)
     {
-        Find(frame, std::move(what));
+        Find(rule, frame, 0, std::move(what));
         reachedEnd_ = false;
         return false;
     }
 
     int64_t RecordsAt() const { return position_ + static_cast<int64_t>(layout::kHeaderSize); }
 
-    void Find(int64_t frame, std::string what)
+    void Find(Rule rule, int64_t frame, std::string what)
+    {
+        Find(rule, frame, 0, std::move(what));
+    }
+
+    void Find(Rule rule, int64_t frame, int64_t palette, std::string what, int64_t count = 1,
+        int64_t value = 0)
     {
         ++findings_;
-        onFinding_(Finding {frame, std::move(what)});
+        onFinding_(Finding {rule, frame, palette, std::move(what), count, value});
     }
 
     InputFile& input_;
     const std::function<void(const Finding&)>& onFinding_;
     int64_t position_ = 1;
     int64_t frames_ = 0;
+    int64_t palettes_ = 0;
     int colours_ = DefaultPalette().count;
     bool paletteRead_ = false;
     int64_t lowestTotal_ = std::numeric_limits<int64_t>::max();
     int64_t highestTotal_ = std::numeric_limits<int64_t>::min();
     int64_t findings_ = 0;
     bool reachedEnd_ = true;  // false once a section could not be read to its end
+    bool signedFile_ = true;  // whether the file begins with the signature
 };
 
 }  // namespace
+
+Kind KindOf(Rule rule)
+{
+    switch (rule) {
+    case Rule::kSignature:
+    case Rule::kFormatCode:
+    case Rule::kCutShort:
+    case Rule::kLastPointMissing:
+    case Rule::kLastPointEarly:
+    case Rule::kColourPastPalette:
+    case Rule::kTooManyPoints:
+    case Rule::kPointCountTooLarge:
+    case Rule::kTooManyFrames:
+    case Rule::kNoFrame:
+    case Rule::kPaletteTooLarge:
+        return Kind::kError;
+    default:
+        return Kind::kWarning;
+    }
+}
 
 int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding)
 {

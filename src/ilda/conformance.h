@@ -12,17 +12,53 @@
 
 namespace orbivane {
 
-// A rule the file breaks. frame counts the frames from 1 as the frame counter does, palettes
-// not counted; 0 where the finding is about the file as a whole.
-struct Finding {
-    int64_t frame = 0;
-    std::string what;
+// The rules of the format that a file can break.
+enum class Rule : uint8_t {
+    kSignature,  // a header without "ILDA"
+    kFormatCode,  // a section of a code other than 0, 1, 2, 4 and 5
+    kCutShort,  // a section that the end of the file cuts
+    kLastPointMissing,  // a frame's last point without the last-point bit
+    kLastPointEarly,  // the bit on a point before the last
+    kColourPastPalette,
+    kTooManyPoints,  // more than the 32000 the tool reads
+    kPointCountTooLarge,  // 32768 or more
+    kTooManyFrames,  // more than 32767
+    kNoFrame,
+    kPaletteTooLarge,  // more than 256 colours
+    kNoEndSection,
+    kBytesAfterEnd,
+    kReservedBytes,  // header bytes 4 to 6
+    kLastHeaderByte,  // header byte 31
+    kNameBytes,  // neither printable ASCII nor 0
+    kPaletteTooSmall,  // fewer than 2 colours
+    kPaletteTotal,  // a palette's frame-total bytes
+    kFrameNumber,
+    kFrameTotal,
 };
 
-// Walks the whole input from its first section to its end section and hands each finding to
-// onFinding, in the order of the file, but for differing frame totals, which are known only
-// at its end and come last, and only where the walk reached the end of the file. Returns the number
-// of findings. Throws ReadError, and EndsEarly when the file shrinks while it is read.
+// What breaking a rule costs: an error makes players and projectors refuse or garble the
+// file (or the tool refuse it); a warning is a writer's slip that they pass over.
+enum class Kind : uint8_t { kError, kWarning };
+
+Kind KindOf(Rule rule);
+
+// A rule the file breaks, in one section or in the file as a whole.
+struct Finding {
+    Rule rule;
+    // The frame, counted from 1 as the frame counter does, palettes not counted, or the
+    // palette, counted from 1 among the palettes; both 0 where the finding is about the file.
+    int64_t frame = 0;
+    int64_t palette = 0;
+    std::string what;  // told of that one section
+    int64_t count = 1;  // how many points or bytes of the section break it
+    int64_t value = 0;  // the number it is about, where there is one (a total, a count)
+};
+
+// Walks the whole input from its first section to the end of its frames and hands each
+// finding to onFinding, in the order of the file, but for differing frame totals, which are
+// known only at its end and come last, and only where the walk reached the end of the frames.
+// Returns the number of findings. Throws ReadError, and EndsEarly when the file shrinks while
+// it is read.
 int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding);
 
 }  // namespace orbivane

@@ -3,6 +3,7 @@
 #include "files/errors.h"
 #include "files/input_file.h"
 #include "ilda/conformance.h"
+#include "ilda/finding_groups.h"
 
 namespace orbivane {
 
@@ -16,24 +17,27 @@ void PrintLine(std::FILE* out, const std::string& path, const std::string& what)
     std::fprintf(out, "%s: %s\n", path.c_str(), what.c_str());
 }
 
-// Whether the file conforms; its findings, or why it cannot be read, are printed.
+// Whether the file conforms; its findings, or why it cannot be read, are printed. Findings
+// are told once the walk ends, as one that repeats over frames is one line.
 bool CheckFile(const std::string& path, std::FILE* out)
 {
+    FindingGroups groups;
+    const auto printFindings = [&] {
+        for (const std::string& line : groups.Lines())
+            PrintLine(out, path, line);
+    };
     try {
         InputFile input(path);
-        const int64_t findings = CheckConformance(input, [&](const Finding& finding) {
-            PrintLine(out, path,
-                finding.frame == 0
-                    ? finding.what
-                    : "frame " + std::to_string(finding.frame) + ": " + finding.what);
-        });
-        if (findings == 0)
-            PrintLine(out, path, "conforms");
-        return findings == 0;
+        CheckConformance(input, [&](const Finding& finding) { groups.Add(finding); });
     } catch (const RunTimeFailure& failure) {
+        printFindings();
         PrintLine(out, path, failure.what());
         return false;
     }
+    if (groups.Empty())
+        PrintLine(out, path, "conforms");
+    printFindings();
+    return groups.Empty();
 }
 
 }  // namespace

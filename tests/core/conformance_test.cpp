@@ -102,42 +102,65 @@ IldaBytes Clean()
     return bytes.EndSection();
 }
 
+// A frame of format 0 with one byte of its header (from 0) set to value.
+IldaBytes FrameWithByte(size_t at, uint8_t value)
+{
+    return Frame(IldaBytes(), 0, 1).Set(at, value).EndSection();
+}
+
+// A palette of the given colours before a frame that uses its first.
+IldaBytes PaletteOf(uint16_t colours)
+{
+    return IldaBytes().Palette(colours).Header(0, 1, 0, 1).Point3D(1, 2, 3, 128, 0).EndSection();
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
     ::testing::Values(CheckCase {"clean", Clean(), {"conforms"}},
         CheckCase {"frame_without_signature",
             HeaderSigned(Frame(IldaBytes(), 0, 2), "ILDX", 0, 1, 1, 2)
                 .Point3D(1, 2, 3, 128)
                 .EndSection(),
-            {"frame 2: its header lacks the \"ILDA\" signature"}},
+            {"the section after frame 1 lacks the \"ILDA\" signature, so the frames end there; "
+             "the rest of the file is not checked (error)",
+                "frame 1: its header gives a frame total of 2, but the file holds 1 (warning)"}},
+        // A file that does not begin with the signature is read all the same.
         CheckCase {"palette_and_end_without_signature",
             HeaderSigned(IldaBytes(), "ilda", 2, 1, 0, 0)
                 .Bytes({1, 2, 3})
-                .Append(IldaBytes().Header(0, 1, 0, 1).Point3D(1, 2, 3, 128, 0))
+                .Append(HeaderSigned(IldaBytes(), "ILDX", 0, 1, 0, 1).Point3D(1, 2, 3, 128, 0))
                 .Append(HeaderSigned(IldaBytes(), std::string(4, '\0'), 0, 0, 0, 0)),
-            {"the palette before frame 1 lacks the \"ILDA\" signature",
-                "the end section lacks the \"ILDA\" signature"}},
+            {"the palette before frame 1 lacks the \"ILDA\" signature (error)",
+                "palette 1: it has 1 colour, fewer than 2 (warning)",
+                "frame 1: its header lacks the \"ILDA\" signature (error)",
+                "the end section lacks the \"ILDA\" signature (error)"}},
+        CheckCase {"end_without_signature",
+            Frame(IldaBytes(), 0, 1).Append(
+                HeaderSigned(IldaBytes(), std::string(4, '\0'), 0, 0, 0, 0)),
+            {"the end section lacks the \"ILDA\" signature (error)"}},
         CheckCase {"format_3_table",
             Frame(IldaBytes(), 0, 1).Header(3, 2, 0, 0).Bytes({1, 2, 3, 4, 5, 6}),
             {"the section after frame 1 has format code 3, not one of 0, 1, 2, 4 and 5; the "
-             "rest of the file is not checked"}},
+             "rest of the file is not checked (error)"}},
         CheckCase {"unknown_format_first",
             IldaBytes().Header(6, 1, 0, 1).Bytes({0, 0, 0, 0, 0, 0, 0, 0}).EndSection(),
             {"the section before frame 1 has format code 6, not one of 0, 1, 2, 4 and 5; the "
-             "rest of the file is not checked"}},
+             "rest of the file is not checked (error)"}},
         CheckCase {"record_cut_short",
             Frame(IldaBytes(), 0, 2).Header(0, 3, 1, 2).Point3D(1, 2, 3).Bytes({1, 2, 3}),
-            {"frame 2: cut short by the end of the file, after 1 of its 3 points"}},
+            {"frame 2: cut short by the end of the file, after 1 of its 3 points (error)"}},
         CheckCase {"header_cut_short", Frame(IldaBytes(), 0, 1).Text("ILDA"),
-            {"the section after frame 1 is cut short by the end of the file"}},
+            {"the section after frame 1 is cut short by the end of the file (error)"}},
         CheckCase {"palette_cut_short", IldaBytes().Header(2, 3, 0, 0).Bytes({1, 2, 3, 4}),
-            {"the palette before frame 1 is cut short by the end of the file"}},
+            {"the palette before frame 1 is cut short by the end of the file (error)"}},
         CheckCase {"bytes_after_the_end", Frame(IldaBytes(), 0, 1).EndSection().Text("junk"),
-            {"4 bytes after the end section"}},
+            {"4 bytes after the end section (warning)"}},
         CheckCase {"no_end_section", Frame(IldaBytes(), 0, 1),
-            {"no end section (a header of 0 records) at the end"}},
+            {"no end section (a header of 0 records) at the end (warning)"}},
+        CheckCase {"no_frame", IldaBytes().Palette(4).EndSection(),
+            {"the file holds no frame (error)"}},
         CheckCase {"last_point_bit_missing",
             IldaBytes().Header(0, 2, 0, 1).Point3D(1, 2, 3, 0).Point3D(4, 5, 6, 64).EndSection(),
-            {"frame 1: its last point lacks the last-point bit (128)"}},
+            {"frame 1: its last point lacks the last-point bit (128) (error)"}},
         CheckCase {"last_point_bit_early",
             IldaBytes()
                 .Header(1, 4, 0, 1)
@@ -146,12 +169,14 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 .Point2D(1, 2, 0xC0)
                 .Point2D(1, 2, 128)
                 .EndSection(),
-            {"frame 1: point 2 of 4 has the last-point bit (128), and 1 more before the last"}},
+            {"frame 1: point 2 of 4 has the last-point bit (128), and 1 more before the last "
+             "(error)"}},
         CheckCase {"frame_totals_differ",
             Frame(Frame(Frame(IldaBytes(), 0, 3), 1, 2), 2, 3).EndSection(),
-            {"frame 2: its header gives a frame total of 2, but the file holds 3"}},
+            {"frame 2: its header gives a frame total of 2, but the file holds 3 (warning)"}},
         CheckCase {"frame_numbers_from_1", Frame(Frame(IldaBytes(), 1, 2), 2, 2).EndSection(),
-            {"frame 1: its frame number is 1, not 0", "frame 2: its frame number is 2, not 1"}},
+            {"frames 1 to 2: their frame numbers do not count 0, 1, 2, ... (frame 1 has 1, not "
+             "0) (warning)"}},
         CheckCase {"colour_past_the_default_palette",
             IldaBytes()
                 .Header(0, 3, 0, 1)
@@ -160,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 .Point3D(1, 2, 3, 128, 200)
                 .EndSection(),
             {"frame 1: colour index 64 at point 2 is past the 64 colours of the default "
-             "palette, and 1 more past it"}},
+             "palette, and 1 more past it (error)"}},
         CheckCase {"colour_past_its_palette",
             IldaBytes()
                 .Palette(2)
@@ -168,7 +193,32 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 .Point2D(1, 2, 0, 2)
                 .Point2D(1, 2, 128, 1)
                 .EndSection(),
-            {"frame 1: colour index 2 at point 1 is past the 2 colours of its palette"}},
+            {"frame 1: colour index 2 at point 1 is past the 2 colours of its palette (error)"}},
+        CheckCase {"reserved_bytes", FrameWithByte(5, 1),
+            {"frame 1: its header bytes 4 to 6 are not 0 (warning)"}},
+        CheckCase {"last_header_byte", FrameWithByte(31, 9),
+            {"frame 1: its last header byte (31) is not 0 (warning)"}},
+        // The projector number (byte 30) is free.
+        CheckCase {"projector", FrameWithByte(30, 3), {"conforms"}},
+        CheckCase {"name_bytes", FrameWithByte(9, 0xE9).Set(20, 0x7F),
+            {"frame 1: its name or company holds 2 bytes that are neither printable ASCII nor 0 "
+             "(warning)"}},
+        CheckCase {"end_section_fields",
+            Frame(IldaBytes(), 0, 1).EndSection().Set(56 + 4, 1).Set(56 + 16, 0x01),
+            {"the end section's header bytes 4 to 6 are not 0 (warning)",
+                "the end section's name or company holds 1 byte that is neither printable "
+                "ASCII nor 0 (warning)"}},
+        CheckCase {"palette_of_one_colour", PaletteOf(1),
+            {"palette 1: it has 1 colour, fewer than 2 (warning)"}},
+        CheckCase {"palette_of_257_colours", PaletteOf(257),
+            {"palette 1: it has 257 colours, more than the 256 a palette can hold (error)"}},
+        // Palette 2 begins at byte 38, after palette 1.
+        CheckCase {"palette_totals",
+            IldaBytes().Palette(2).Set(29, 1).Append(PaletteOf(2)).Set(38 + 29, 3),
+            {"palettes 1 to 2: their frame-total bytes are not 0 (they give 1 to 3) (warning)"}},
+        CheckCase {"frame_of_32001_points",
+            IldaBytes().OverfullSection(32001, 0, 1).Set(32 + 8 * 32000 + 6, 128).EndSection(),
+            {"frame 1: it has 32001 points, more than the 32000 the tool reads (error)"}},
         CheckCase {"several",
             HeaderSigned(IldaBytes(), "ILDA", 0, 2, 5, 9)
                 .Point3D(1, 2, 3, 128, 70)
@@ -176,14 +226,14 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 .Append(Frame(IldaBytes(), 1, 9))
                 .EndSection()
                 .Text("x"),
-            {"frame 1: its frame number is 5, not 0",
-                "frame 1: point 1 of 2 has the last-point bit (128)",
+            {"frame 1: its frame number is 5, not 0 (warning)",
+                "frame 1: point 1 of 2 has the last-point bit (128) (error)",
                 "frame 1: colour index 70 at point 1 is past the 64 colours of the default "
-                "palette",
-                "frame 1: its last point lacks the last-point bit (128)",
-                "1 byte after the end section",
-                "frame 1: its header gives a frame total of 9, but the file holds 2",
-                "frame 2: its header gives a frame total of 9, but the file holds 2"}}),
+                "palette (error)",
+                "frame 1: its last point lacks the last-point bit (128) (error)",
+                "1 byte after the end section (warning)",
+                "frames 1 to 2: the headers give a frame total of 9, but the file holds 2 frames "
+                "(warning)"}}),
     [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
 
 // A good file cut at every shorter length is told as ending too soon, each time, and read no
@@ -202,16 +252,51 @@ TEST_F(FileCheck, AFileCutAtEveryLengthEndsTooSoon)
         EXPECT_EQ(status, 1);
         ASSERT_FALSE(lines.empty());
         const bool inside = lines[0].find("cut short by the end of the file") != std::string::npos;
-        const bool ended = lines[0] == path + ": no end section (a header of 0 records) at the end";
+        const bool ended =
+            lines[0] == path + ": no end section (a header of 0 records) at the end (warning)";
         EXPECT_TRUE(inside || ended) << lines[0];
         // Cut inside a section, the file's frames are not known; cut between two, the totals
-        // of the headers are more than the frames it holds.
+        // of the headers are more than the frames it holds, or there is none.
         for (size_t i = 1; i < lines.size(); ++i) {
             EXPECT_TRUE(ended) << lines[i];
+            if (lines[i] == path + ": the file holds no frame (error)")
+                continue;
             EXPECT_NE(lines[i].find("frame total of 4, but the file holds"), std::string::npos)
                 << lines[i];
         }
     }
+}
+
+// A show of many frames whose writer got the total wrong in each: one line, not one a frame;
+// a finding of some frames names the first and the last of them and how many.
+TEST_F(FileCheck, TellsAFindingThatRepeatsOverFramesOnce)
+{
+    IldaBytes show;
+    for (uint16_t frame = 1; frame <= 1488; ++frame) {
+        const bool unmarked = frame == 5 || frame == 9 || frame == 700;
+        show.Header(0, 1, frame - 1, 1489).Point3D(1, 2, 3, unmarked ? 0 : 128);
+    }
+    const std::string path = Write("show.ild", show.EndSection());
+    const auto [lines, status] = Checked({path});
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {
+            path + ": frames 5 to 700 (3 frames): their last points lack the last-point bit (128) "
+                   "(error)",
+            path + ": frames 1 to 1488: the headers give a frame total of 1489, but the file "
+                   "holds 1488 frames (warning)"}));
+    EXPECT_EQ(status, 1);
+}
+
+// One frame more than the tool reads, each frame right: the file breaks that rule alone.
+TEST_F(FileCheck, TellsMoreThan32767Frames)
+{
+    IldaBytes show;
+    for (uint32_t frame = 0; frame < 32768; ++frame)
+        show.Header(1, 1, static_cast<uint16_t>(frame), 32768).Point2D(1, 2, 128);
+    const std::string path = Write("long.ild", show.EndSection());
+    EXPECT_EQ(Checked({path}).first,
+        (std::vector<std::string> {
+            path + ": the file holds 32768 frames, more than the 32767 the tool reads (error)"}));
 }
 
 // Frames of 32000 points, so that the input's buffer ends inside frame 5: what is found
@@ -232,11 +317,12 @@ TEST_F(FileCheck, FindsThePointsOfAFrameThatTheBufferSplits)
     const std::string frame5 = path + ": frame 5: ";
     EXPECT_EQ(Checked({path}).first,
         (std::vector<std::string> {frame5 +
-                "point 20000 of 32000 has the last-point bit (128), and 1 more before the last",
+                "point 20000 of 32000 has the last-point bit (128), and 1 more before the last "
+                "(error)",
             frame5 +
                 "colour index 99 at point 3000 is past the 64 colours of the default "
-                "palette, and 1 more past it",
-            frame5 + "its last point lacks the last-point bit (128)"}));
+                "palette, and 1 more past it (error)",
+            frame5 + "its last point lacks the last-point bit (128) (error)"}));
 }
 
 // The batch program run with --check, as a script would run it.
@@ -278,7 +364,7 @@ TEST_F(CheckProgram, TellsEveryFileAndFailsWhenOneHasAFindingOrCannotBeRead)
     EXPECT_EQ(lines,
         (std::vector<std::string> {good + ": conforms",
             missing + ": cannot be opened: " + std::strerror(ENOENT),
-            bad + ": no end section (a header of 0 records) at the end"}));
+            bad + ": no end section (a header of 0 records) at the end (warning)"}));
     EXPECT_EQ(errors, "");
     EXPECT_EQ(Run({"--check", good, good}), 0);
     EXPECT_EQ(lines, (std::vector<std::string> {good + ": conforms", good + ": conforms"}));

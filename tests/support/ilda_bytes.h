@@ -122,6 +122,14 @@ public:
         return *this;
     }
 
+    // Byte `at` (from 0) of what is built so far, set to value: for a field that the
+    // builders keep right.
+    IldaBytes& Set(size_t at, uint8_t value)
+    {
+        data_.at(at) = value;
+        return *this;
+    }
+
     const std::vector<uint8_t>& Data() const { return data_; }
 
     void WriteTo(const std::string& path) const
