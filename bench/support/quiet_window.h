@@ -30,6 +30,7 @@ public:
     {
         return savePath_;
     }
+    std::optional<std::string> AskFixedFileName(const std::string&) override { return savePath_; }
     // Nothing is previewed here, so nothing waits.
     Clock::time_point Now() override { return Clock::now(); }
     void WaitUntil(Clock::time_point) override { }

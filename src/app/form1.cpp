@@ -7,6 +7,8 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -144,6 +146,20 @@ std::optional<std::string> Form1::AskSaveFileName(std::span<const FileFilter> fi
         return std::nullopt;
     savePath_ = WithSuffixOf(answer->path, answer->filter);
     return savePath_.toStdString();
+}
+
+// In the folder that Save would start in, with the ILDA filter alone.
+std::optional<std::string> Form1::AskFixedFileName(const std::string& suggested)
+{
+    const QString folder = lastSaveFolder_.isEmpty()
+        ? QFileInfo(QString::fromStdString(state_->settings.InputPath)).absolutePath()
+        : lastSaveFolder_;
+    const QString filter = FilterText(kIldaFilter);
+    const auto answer =
+        dialogs_.saveFileName(this, filter, QDir(folder).filePath(QString::fromStdString(suggested)));
+    if (!answer)
+        return std::nullopt;
+    return WithSuffixOf(answer->path, answer->filter).toStdString();
 }
 
 WindowPort::Clock::time_point Form1::Now()

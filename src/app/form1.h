@@ -75,6 +75,7 @@ public:
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override;
+    std::optional<std::string> AskFixedFileName(const std::string& suggested) override;
     Clock::time_point Now() override;
     void WaitUntil(Clock::time_point when) override;
     Clock::duration RefreshInterval() override;

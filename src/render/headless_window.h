@@ -28,6 +28,10 @@ public:
     {
         return outputPath_;
     }
+    std::optional<std::string> AskFixedFileName(const std::string&) override
+    {
+        return outputPath_;
+    }
     // Nothing is previewed here, so nothing waits.
     Clock::time_point Now() override { return Clock::now(); }
     void WaitUntil(Clock::time_point) override { }

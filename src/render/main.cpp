@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/fix_command.h"
 #include "commands/open_command.h"
 #include "commands/save_command.h"
 #include "files/stop_signals.h"
@@ -42,6 +43,20 @@ int Render(const orbivane::RenderOptions& options)
     return kWritten;
 }
 
+// A repaired copy: what was mended to standard output, a line for each kind.
+int Fix(const orbivane::RenderOptions& options)
+{
+    orbivane::HeadlessWindow window(options.settings.InputPath, options.outputPath, false);
+    auto state = std::make_unique<orbivane::ToolState>(window);
+    state->settings = options.settings;
+    const orbivane::FixOutcome outcome = orbivane::FixCommand(*state);
+    if (outcome.result != orbivane::SaveResult::Written)
+        return Fail(window);
+    for (const std::string& line : outcome.mends.Lines())
+        std::printf("%s: %s\n", options.settings.InputPath.c_str(), line.c_str());
+    return kWritten;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -60,5 +75,7 @@ int main(int argc, char** argv)
     }
     if (!options.checkPaths.empty())
         return orbivane::CheckFiles(options.checkPaths, stdout);
+    if (options.fix)
+        return Fix(options);
     return Render(options);
 }

@@ -14,6 +14,7 @@ std::string RenderUsage()
            "                       [--frames N] [--revolutions R] [--full-resolution] [--fit]\n"
            "                       [--size PIXELS] [--fps N] INPUT.ild OUTPUT.ild|OUTPUT.gif\n"
            "       orbivane-render --check FILE.ild...\n"
+           "       orbivane-render --fix INPUT.ild OUTPUT.ild\n"
            "\n"
            "Turns one frame of INPUT.ild, or its sequence, and writes the turning animation\n"
            "to OUTPUT.ild, byte for byte as the window's Save does, or to OUTPUT.gif as an\n"
@@ -50,8 +51,13 @@ std::string RenderUsage()
         "  --help        show this text\n"
         "\n"
         "--check reads each FILE.ild and tells whether it keeps the rules of the ILDA format,\n"
-        "one line per finding; it writes nothing. Exit status 0: every file conforms; 1: a file\n"
-        "has a finding or cannot be read; 2: bad arguments.\n";
+        "one line per finding, each an error or a warning; it writes nothing. Exit status 0:\n"
+        "every file conforms; 1: a file has a finding or cannot be read; 2: bad arguments.\n"
+        "\n"
+        "--fix writes a copy of INPUT.ild that keeps those rules, with the same frames,\n"
+        "palettes and points, and tells what it mended, one line per kind. Exit status 0:\n"
+        "OUTPUT.ild was written; 1: INPUT.ild cannot be read or OUTPUT.ild not written; 2: bad\n"
+        "arguments.\n";
 }
 
 namespace {
@@ -194,6 +200,30 @@ RenderOptions ParseCheck(const std::vector<std::string>& arguments)
     return options;
 }
 
+// --fix, an input and an output, with no option of an export.
+RenderOptions ParseFix(const std::vector<std::string>& arguments)
+{
+    RenderOptions options;
+    std::vector<std::string> files;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (argument == "--fix")
+            continue;
+        if (argument.size() > 1 && argument[0] == '-')
+            throw std::invalid_argument("--fix takes two files alone, not " + argument);
+        files.push_back(argument);
+    }
+    if (files.size() != 2)
+        throw std::invalid_argument("--fix needs one INPUT.ild and one OUTPUT.ild");
+    options.fix = true;
+    options.settings.InputPath = files[0];
+    options.outputPath = files[1];
+    return options;
+}
+
 void CheckFrameOptions(const Settings& settings, const FrameOptions& given)
 {
     if (given.frame && settings.SourceMode != kLastFrame)
@@ -209,10 +239,17 @@ void CheckFrameOptions(const Settings& settings, const FrameOptions& given)
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
 {
-    if (std::find(arguments.begin(), arguments.end(), "--check") != arguments.end())
+    const auto given = [&](const char* option) {
+        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+    };
+    if (given("--check") && given("--fix"))
+        throw std::invalid_argument("--check and --fix do not go together");
+    if (given("--check"))
         return ParseCheck(arguments);
+    if (given("--fix"))
+        return ParseFix(arguments);
     RenderOptions options;
-    FrameOptions given;
+    FrameOptions frameOptions;
     std::vector<std::string> files;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -231,17 +268,18 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
             const auto equals = argument.find('=');
             if (equals != std::string::npos) {
-                SetOption(options, given, argument.substr(0, equals), argument.substr(equals + 1));
+                SetOption(options, frameOptions, argument.substr(0, equals),
+                    argument.substr(equals + 1));
                 continue;
             }
             if (i + 1 == arguments.size())
                 throw std::invalid_argument(argument + " needs a value");
-            SetOption(options, given, argument, arguments[++i]);
+            SetOption(options, frameOptions, argument, arguments[++i]);
             continue;
         }
         files.push_back(argument);
     }
-    CheckFrameOptions(options.settings, given);
+    CheckFrameOptions(options.settings, frameOptions);
     if (files.size() != 2)
         throw std::invalid_argument("give one INPUT.ild and one OUTPUT.ild or OUTPUT.gif");
     options.settings.InputPath = files[0];

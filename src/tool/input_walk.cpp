@@ -6,7 +6,9 @@ namespace {
 
 constexpr char kRefusalTitle[] = "Uuuuups!";
 
-bool Refuse(ToolState& state, const InputHeader& header)
+}  // namespace
+
+bool RefuseNonImageData(ToolState& state, const InputHeader& header)
 {
     if (header.imageData)
         return false;
@@ -26,8 +28,6 @@ bool Refuse(ToolState& state, const InputHeader& header)
     return true;
 }
 
-}  // namespace
-
 std::optional<InputHeader> OpenInputFile(ToolState& state)
 {
     state.inputLooksLikeIlda = true;
@@ -41,7 +41,7 @@ std::optional<InputHeader> OpenInputFile(ToolState& state)
     } catch (const EndsEarly&) {
         throw EndsEarly("it is too short for an ILDA header");
     }
-    if (Refuse(state, header))
+    if (RefuseNonImageData(state, header))
         return std::nullopt;
     closingOnRefusal.Release();
     return header;

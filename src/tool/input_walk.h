@@ -17,6 +17,10 @@ namespace orbivane {
 // (CannotOpen, EndsEarly, Overflow of the total) the file is closed.
 std::optional<InputHeader> OpenInputFile(ToolState& state);
 
+// A file that is not image data (see InputHeader) refused with a message, as OpenInputFile
+// refuses it; false for image data. The message begins with InputNote.
+bool RefuseNonImageData(ToolState& state, const InputHeader& header);
+
 // What every refusal or failure message about the input begins with: a word when the file
 // does not begin with "ILDA", else nothing.
 std::string InputNote(const ToolState& state);

@@ -65,6 +65,8 @@ public:
     // filters; the chosen path is what decides what is written.
     virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;
     virtual std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) = 0;
+    // The name of a repaired copy of the input, suggested is offered first.
+    virtual std::optional<std::string> AskFixedFileName(const std::string& suggested) = 0;
 
     // The clock that paces the previews, and a wait on it until `when`; no events are
     // handled during the wait.

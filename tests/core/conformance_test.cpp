@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 
+#include "commands/fix_command.h"
+#include "ilda/conformance.h"
 #include "render/file_check.h"
 #include "render/render_options.h"
 #include "support/child_program.h"
@@ -43,6 +47,7 @@ struct CheckCase {
     const char* name;
     IldaBytes file;
     std::vector<std::string> lines;  // after "FILE: "
+    bool fixRefused = false;  // a file the tool cannot read, which --fix refuses
 };
 
 void PrintTo(const CheckCase& row, std::ostream* out)
@@ -77,6 +82,46 @@ protected:
     }
 };
 
+// The frames and palettes of a file as a player finds them, read here apart from the tool's
+// code: each section up to the end section, a section cut short or, in a file that begins
+// with "ILDA", a header without it; a palette as its colours, a frame as its format code and
+// records with the last-point bit left out, as it marks only where the frame ends.
+std::vector<std::vector<uint8_t>> Decoded(const std::vector<uint8_t>& file)
+{
+    const std::map<uint8_t, std::pair<size_t, size_t>> records {
+        {0, {8, 6}}, {1, {6, 4}}, {2, {3, 3}}, {4, {10, 6}}, {5, {8, 4}}};
+    const bool signedFile = file.size() >= 4 && std::memcmp(file.data(), "ILDA", 4) == 0;
+    std::vector<std::vector<uint8_t>> sections;
+    for (size_t at = 0; at + 32 <= file.size();) {
+        const uint8_t* header = file.data() + at;
+        const size_t count = header[24] * 256u + header[25];
+        if (count == 0 || (signedFile && std::memcmp(header, "ILDA", 4) != 0))
+            break;
+        const auto [size, status] = records.at(header[7]);
+        if (at + 32 + count * size > file.size())
+            break;
+        std::vector<uint8_t> section {header[7]};
+        section.insert(section.end(), header + 32, header + 32 + count * size);
+        for (size_t j = 0; header[7] != 2 && j < count; ++j)
+            section[1 + j * size + status] &= 0x7F;
+        sections.push_back(std::move(section));
+        at += 32 + count * size;
+    }
+    return sections;
+}
+
+// The rules a repaired copy still breaks: those it keeps so as not to make up a colour.
+std::vector<Rule> RulesBroken(const std::string& path)
+{
+    std::vector<Rule> rules;
+    InputFile input(path);
+    CheckConformance(input, [&](const Finding& finding) {
+        if (finding.rule != Rule::kColourPastPalette && finding.rule != Rule::kPaletteTooSmall)
+            rules.push_back(finding.rule);
+    });
+    return rules;
+}
+
 TEST_P(FileCheck, TellsEachFindingOnALineOfItsOwn)
 {
     const CheckCase& row = GetParam();
@@ -87,6 +132,41 @@ TEST_P(FileCheck, TellsEachFindingOnALineOfItsOwn)
         expected.push_back(path + ": " + line);
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(status, row.lines == std::vector<std::string> {"conforms"} ? 0 : 1);
+}
+
+// --fix of each: the same frames, palettes and points, a copy that conforms but for colours
+// it keeps, the same bytes where the file conformed, and nothing more to mend in the copy.
+TEST_P(FileCheck, FixKeepsEveryFrameAndConforms)
+{
+    const CheckCase& row = GetParam();
+    const std::string input = Write("in.ild", row.file);
+    const auto fix = [&](const std::string& in, const std::string& out) {
+        state->settings.InputPath = in;
+        window.saveAnswers.push_back(out);
+        return FixCommand(*state);
+    };
+    const FixOutcome outcome = fix(input, PathOf("out.ild"));
+    if (row.fixRefused) {
+        EXPECT_EQ(outcome.result, SaveResult::Failed);
+        EXPECT_EQ(FolderEntries(), std::vector<std::string> {"in.ild"});
+        ASSERT_EQ(window.messages.size(), 1u);
+        EXPECT_TRUE(window.suggestedNames.empty()) << "refused before the name is asked for";
+        return;
+    }
+    ASSERT_EQ(outcome.result, SaveResult::Written) << window.messages.at(0).prompt;
+    const auto fixed = testing::ReadAll(PathOf("out.ild"));
+    EXPECT_EQ(Decoded(fixed), Decoded(row.file.Data()));
+    EXPECT_EQ(RulesBroken(PathOf("out.ild")), std::vector<Rule> {});
+    if (row.lines == std::vector<std::string> {"conforms"}) {
+        EXPECT_EQ(fixed, row.file.Data());
+        EXPECT_EQ(outcome.mends.Lines(), std::vector<std::string> {});
+    }
+    const FixOutcome again = fix(PathOf("out.ild"), PathOf("again.ild"));
+    ASSERT_EQ(again.result, SaveResult::Written);
+    EXPECT_EQ(testing::ReadAll(PathOf("again.ild")), fixed);
+    for (const std::string& line : again.mends.Lines())
+        EXPECT_EQ(line.rfind("kept ", 0), 0u) << line;
+    EXPECT_EQ(window.suggestedNames, (std::vector<std::string> {"in-fixed.ild", "out-fixed.ild"}));
 }
 
 IldaBytes Clean()
@@ -140,24 +220,24 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
         CheckCase {"format_3_table",
             Frame(IldaBytes(), 0, 1).Header(3, 2, 0, 0).Bytes({1, 2, 3, 4, 5, 6}),
             {"the section after frame 1 has format code 3, not one of 0, 1, 2, 4 and 5; the "
-             "rest of the file is not checked (error)"}},
+             "rest of the file is not checked (error)"}, true},
         CheckCase {"unknown_format_first",
             IldaBytes().Header(6, 1, 0, 1).Bytes({0, 0, 0, 0, 0, 0, 0, 0}).EndSection(),
             {"the section before frame 1 has format code 6, not one of 0, 1, 2, 4 and 5; the "
-             "rest of the file is not checked (error)"}},
+             "rest of the file is not checked (error)"}, true},
         CheckCase {"record_cut_short",
             Frame(IldaBytes(), 0, 2).Header(0, 3, 1, 2).Point3D(1, 2, 3).Bytes({1, 2, 3}),
             {"frame 2: cut short by the end of the file, after 1 of its 3 points (error)"}},
         CheckCase {"header_cut_short", Frame(IldaBytes(), 0, 1).Text("ILDA"),
             {"the section after frame 1 is cut short by the end of the file (error)"}},
         CheckCase {"palette_cut_short", IldaBytes().Header(2, 3, 0, 0).Bytes({1, 2, 3, 4}),
-            {"the palette before frame 1 is cut short by the end of the file (error)"}},
+            {"the palette before frame 1 is cut short by the end of the file (error)"}, true},
         CheckCase {"bytes_after_the_end", Frame(IldaBytes(), 0, 1).EndSection().Text("junk"),
             {"4 bytes after the end section (warning)"}},
         CheckCase {"no_end_section", Frame(IldaBytes(), 0, 1),
             {"no end section (a header of 0 records) at the end (warning)"}},
         CheckCase {"no_frame", IldaBytes().Palette(4).EndSection(),
-            {"the file holds no frame (error)"}},
+            {"the file holds no frame (error)"}, true},
         CheckCase {"last_point_bit_missing",
             IldaBytes().Header(0, 2, 0, 1).Point3D(1, 2, 3, 0).Point3D(4, 5, 6, 64).EndSection(),
             {"frame 1: its last point lacks the last-point bit (128) (error)"}},
@@ -211,14 +291,14 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
         CheckCase {"palette_of_one_colour", PaletteOf(1),
             {"palette 1: it has 1 colour, fewer than 2 (warning)"}},
         CheckCase {"palette_of_257_colours", PaletteOf(257),
-            {"palette 1: it has 257 colours, more than the 256 a palette can hold (error)"}},
+            {"palette 1: it has 257 colours, more than the 256 a palette can hold (error)"}, true},
         // Palette 2 begins at byte 38, after palette 1.
         CheckCase {"palette_totals",
             IldaBytes().Palette(2).Set(29, 1).Append(PaletteOf(2)).Set(38 + 29, 3),
             {"palettes 1 to 2: their frame-total bytes are not 0 (they give 1 to 3) (warning)"}},
         CheckCase {"frame_of_32001_points",
             IldaBytes().OverfullSection(32001, 0, 1).Set(32 + 8 * 32000 + 6, 128).EndSection(),
-            {"frame 1: it has 32001 points, more than the 32000 the tool reads (error)"}},
+            {"frame 1: it has 32001 points, more than the 32000 the tool reads (error)"}, true},
         CheckCase {"several",
             HeaderSigned(IldaBytes(), "ILDA", 0, 2, 5, 9)
                 .Point3D(1, 2, 3, 128, 70)
@@ -297,6 +377,53 @@ TEST_F(FileCheck, TellsMoreThan32767Frames)
     EXPECT_EQ(Checked({path}).first,
         (std::vector<std::string> {
             path + ": the file holds 32768 frames, more than the 32767 the tool reads (error)"}));
+    state->settings.InputPath = path;
+    window.saveAnswers.push_back(PathOf("out.ild"));
+    EXPECT_EQ(FixCommand(*state).result, SaveResult::Failed);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].prompt,
+        "Cannot load \"" + path + "\": it holds more than 32767 frames.");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string> {"long.ild"});
+}
+
+// A good file cut at every shorter length: the copy holds the sections that are whole and
+// is told what was left out; a file cut before its first whole frame is refused.
+TEST_F(FileCheck, FixOfAFileCutAtEveryLengthKeepsWhatIsWhole)
+{
+    const IldaBytes whole = Clean();
+    const auto& bytes = whole.Data();
+    const std::vector<std::vector<uint8_t>> sections = Decoded(bytes);
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + length);
+        IldaBytes file;
+        for (const uint8_t byte : cut)
+            file.Bytes({byte});
+        state->settings.InputPath = Write("cut.ild", file);
+        std::filesystem::remove(PathOf("out.ild"));  // a new file waits for no disk
+        window.saveAnswers.push_back(PathOf("out.ild"));
+        window.messages.clear();
+        const FixOutcome outcome = FixCommand(*state);
+        const auto kept = Decoded(cut);
+        ASSERT_TRUE(std::equal(kept.begin(), kept.end(), sections.begin()));
+        if (kept.empty()) {  // the first section is a frame
+            EXPECT_EQ(outcome.result, SaveResult::Failed);
+            EXPECT_EQ(window.messages.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(outcome.result, SaveResult::Written) << window.messages.at(0).prompt;
+        EXPECT_EQ(Decoded(testing::ReadAll(PathOf("out.ild"))), kept);
+        EXPECT_EQ(RulesBroken(PathOf("out.ild")), std::vector<Rule> {});
+        const auto lines = outcome.mends.Lines();
+        ASSERT_FALSE(lines.empty());
+        size_t keptBytes = 0;
+        for (const auto& section : kept)
+            keptBytes += 32 + section.size() - 1;
+        if (keptBytes < length) {
+            EXPECT_NE(lines[0].find("cut short by the end of the file"), std::string::npos)
+                << lines[0];
+        }
+    }
 }
 
 // Frames of 32000 points, so that the input's buffer ends inside frame 5: what is found
@@ -402,6 +529,91 @@ TEST_F(CheckProgram, TheToolsOwnOutputConforms)
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(Run({"--check", path}), 1) << "the input itself does not conform";
 }
+
+// A file of many faults: a copy, and a line for each kind of mend with its count.
+TEST_F(CheckProgram, FixTellsWhatItMendedAndWritesTheCopy)
+{
+    IldaBytes file = HeaderSigned(IldaBytes(), "ILDA", 0, 2, 5, 9)
+                         .Point3D(1, 2, 3, 128, 70)
+                         .Point3D(1, 2, 3, 0, 1)
+                         .Append(Frame(IldaBytes(), 1, 9))
+                         .Palette(1)
+                         .Set(4, 1)
+                         .Set(31, 2)
+                         .Set(8, 0xC3)
+                         .Set(9, 0xA9);
+    file.Header(1, 1, 2, 9).Point2D(1, 2, 0, 0).Header(1, 4, 3, 9).Point2D(1, 2, 128);
+    const std::string in = Write("in.ild", file);
+    const std::string out = PathOf("out.ild");
+    EXPECT_EQ(Run({"--fix", in, out}), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {
+            in + ": left out frame 4, after 1 of its 4 points, cut short by the end of the file "
+                 "(38 bytes)",
+            in + ": added 1 end section",
+            in + ": renumbered 1 frame, so that the frames count 0, 1, 2, ...",
+            in + ": wrote the number of frames as the total of 3 headers",
+            in + ": set the last-point bit on the last point of 2 frames",
+            in + ": cleared the last-point bit on 1 point before the last of a frame",
+            in + ": zeroed the reserved bytes of 1 header",
+            in + ": turned 2 name and company bytes that were not printable ASCII into spaces",
+            in + ": kept 1 colour index past the palette in effect, as no colour is made up for "
+                 "them",
+            in + ": kept 1 palette of 1 colour, as no colour is made up"}));
+    EXPECT_EQ(Run({"--check", out}), 1);
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {out +
+                ": frame 1: colour index 70 at point 1 is past the 64 colours of the default "
+                "palette (error)",
+            out + ": palette 1: it has 1 colour, fewer than 2 (warning)"}));
+    // A conforming file: the same bytes, and nothing to tell.
+    EXPECT_EQ(Run({"--fix", out, PathOf("again.ild")}), 0);
+    EXPECT_EQ(testing::ReadAll(PathOf("again.ild")), testing::ReadAll(out));
+}
+
+// What cannot be read or written is told on standard error, with nothing written.
+TEST_F(CheckProgram, FixRefusesWhatItCannotReadOrWrite)
+{
+    const std::string table = Write("table.ild", IldaBytes().Header(3, 1, 0, 0).Bytes({1, 2, 3}));
+    EXPECT_EQ(Run({"--fix", table, PathOf("out.ild")}), 1);
+    EXPECT_EQ(errors,
+        "orbivane-render: \"" + table + "\": Das scheint eine ILDA Truecolor-Farbtabelle zu sein!\n");
+    const std::string text = PathOf("notes.ild");
+    std::ofstream(text) << "Notes of a show, not a laser file at all.";
+    EXPECT_EQ(Run({"--fix", text, PathOf("out.ild")}), 1);
+    EXPECT_EQ(errors.rfind("orbivane-render: The file does not look like an ILDA file", 0), 0u)
+        << errors;
+    const std::string good = Write("good.ild", Frame(IldaBytes(), 0, 1).EndSection());
+    EXPECT_EQ(Run({"--fix", good, PathOf("missing/out.ild")}), 1);
+    EXPECT_EQ(errors.rfind("orbivane-render: Cannot save \"" + PathOf("missing/out.ild") + "\": ", 0),
+        0u)
+        << errors;
+    EXPECT_EQ(Run({"--fix", PathOf("none.ild"), PathOf("out.ild")}), 1);
+    EXPECT_EQ(errors,
+        "orbivane-render: Cannot load \"" + PathOf("none.ild") +
+            "\": cannot be opened: " + std::strerror(ENOENT) + ".\n");
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"good.ild", "notes.ild", "table.ild"}));
+}
+
+class FixUsage : public CheckProgram,
+                 public ::testing::WithParamInterface<std::vector<std::string>> { };
+
+TEST_P(FixUsage, IsRefusedWithExitStatus2AndWritesNothing)
+{
+    EXPECT_THROW(ParseRenderOptions(GetParam()), std::invalid_argument);
+    EXPECT_EQ(Run(GetParam()), 2);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_NE(errors.find("orbivane-render: --"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FixUsage,
+    ::testing::Values(std::vector<std::string> {"--fix"},
+        std::vector<std::string> {"--fix", "in.ild"},
+        std::vector<std::string> {"--fix", "in.ild", "out.ild", "more.ild"},
+        std::vector<std::string> {"--fix", "in.ild", "out.ild", "--frames", "10"},
+        std::vector<std::string> {"--check", "in.ild", "--fix", "out.ild"}));
 
 class CheckUsage : public CheckProgram,
                    public ::testing::WithParamInterface<std::vector<std::string>> { };

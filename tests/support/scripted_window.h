@@ -142,6 +142,12 @@ public:
         return Answer(saveAnswers, {offered.begin(), offered.end()});
     }
 
+    std::optional<std::string> AskFixedFileName(const std::string& suggested) override
+    {
+        suggestedNames.push_back(suggested);
+        return Answer(saveAnswers, {kIldaFilter});
+    }
+
     // A clock of its own: it moves only through a wait, a shown view, a look at it (by
     // lookTime) or the test.
     Clock::time_point Now() override
@@ -179,6 +185,7 @@ public:
     std::vector<Clock::duration> waits;
     std::vector<Clock::time_point> shownAt;  // when each view was shown
     std::vector<std::vector<FileFilter>> filters;  // what each dialog offered
+    std::vector<std::string> suggestedNames;  // what each dialog for a repaired copy offered
     std::vector<Control> refusedClicks;
 
 private:
