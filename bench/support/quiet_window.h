@@ -25,6 +25,8 @@ public:
     void ClearPreview() override { }
     void ShowView(const ProjectedView&) override { }
     void ShowMessage(const std::string&, const std::string&) override { }
+    void ShowFindings(const FileFindings&) override { }
+    void Post(std::function<void()>) override { }
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter>) override
     {

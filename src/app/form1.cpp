@@ -87,6 +87,8 @@ void Form1::SetEnabled(Control control, bool enabled)
     case Control::cmdPreview:
         return cmdPreview_->setEnabled(enabled);
     case Control::cmdSave:
+        // A repaired copy is saved as Save saves, and waits while Save waits.
+        cmdFindings_->setEnabled(enabled);
         return cmdSave_->setEnabled(enabled);
     }
 }
@@ -128,6 +130,23 @@ void Form1::ShowView(const ProjectedView& view)
 void Form1::ShowMessage(const std::string& prompt, const std::string& title)
 {
     dialogs_.showMessage(this, QString::fromStdString(prompt), QString::fromStdString(title));
+}
+
+void Form1::ShowFindings(const FileFindings& findings)
+{
+    findings_ = findings;
+    const int rules = findings.rulesBroken;
+    lblFindings_->setText(QStringLiteral("This file breaks %1 %2 of the format")
+                              .arg(rules)
+                              .arg(rules == 1 ? QStringLiteral("rule") : QStringLiteral("rules")));
+    lblFindings_->setVisible(rules > 0);
+    cmdFindings_->setVisible(rules > 0);
+}
+
+// Queued to the window's own thread; dropped if the window goes first.
+void Form1::Post(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 std::optional<std::string> Form1::AskOpenFileName(const FileFilter& filter)

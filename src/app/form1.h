@@ -73,6 +73,8 @@ public:
     void ClearPreview() override;
     void ShowView(const ProjectedView& view) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
+    void ShowFindings(const FileFindings& findings) override;
+    void Post(std::function<void()> task) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override;
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override;
@@ -138,6 +140,7 @@ private:
     bool isSecondClickOfStart() const;
     void save();
     void showSaveOutcome(SaveResult result);
+    void showFindingsOfFile();
     void showProgressNote(const QString& note, const QString& whole);
     bool mayClose();
 
@@ -179,6 +182,8 @@ private:
     QCheckBox* chkLoop_ = nullptr;
     QLineEdit* lblFrameRateValue_ = nullptr;
     std::array<QPushButton*, 2> cmdFrameRate_ {};
+    QLabel* lblFindings_ = nullptr;
+    QPushButton* cmdFindings_ = nullptr;
     // Where each control beside the preview area lies at the start size; they move right as
     // the area grows.
     std::vector<std::pair<QWidget*, QPoint>> startPlaces_;
@@ -193,6 +198,7 @@ private:
     QElapsedTimer previewStarted_;  // from the click that started the last preview
     QString savePath_;  // the output named in the running save's dialog
     QString lastSaveFolder_;  // of the last file saved in this run
+    FileFindings findings_;  // of the file loaded last, once its check has ended
 };
 
 }  // namespace orbivane

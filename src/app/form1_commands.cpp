@@ -19,6 +19,7 @@
 #include "app/buttons.h"
 #include "app/dialogs.h"
 #include "app/dropped_file.h"
+#include "commands/findings_command.h"
 #include "commands/open_command.h"
 #include "commands/preview_command.h"
 #include "commands/save_command.h"
@@ -30,6 +31,7 @@ void Form1::connectCommands()
     connect(cmdOpen_, &QPushButton::clicked, this, &Form1::openFile);
     connect(cmdPreview_, &QPushButton::clicked, this, &Form1::togglePreview);
     connect(cmdSave_, &QPushButton::clicked, this, &Form1::save);
+    connect(cmdFindings_, &QPushButton::clicked, this, &Form1::showFindingsOfFile);
 }
 
 // Every button clicks on Return, and the commands have keys of their own. The shortcuts
@@ -65,9 +67,13 @@ void Form1::stopRunning()
         ClickPreview(*state_);
 }
 
+// A loaded file is checked beside the window, which shows what it breaks once the check ends.
 void Form1::openFile()
 {
-    showLoadedFile(OpenCommand(*state_));
+    const bool loaded = OpenCommand(*state_);
+    showLoadedFile(loaded);
+    if (loaded)
+        CheckLoadedFile(*state_);
 }
 
 void Form1::openAtStart(const QString& path)
@@ -80,8 +86,12 @@ void Form1::openAtStart(const QString& path)
 // As if the path had been chosen through "...", so only while "..." takes clicks.
 void Form1::openFileFromOutside(const QString& path)
 {
-    if (cmdOpen_->isEnabled())
-        showLoadedFile(OpenFileCommand(*state_, path.toStdString()));
+    if (!cmdOpen_->isEnabled())
+        return;
+    const bool loaded = OpenFileCommand(*state_, path.toStdString());
+    showLoadedFile(loaded);
+    if (loaded)
+        CheckLoadedFile(*state_);
 }
 
 // Only as a copy: a source told that its file was moved may delete it.
@@ -171,6 +181,17 @@ void Form1::showSaveOutcome(SaveResult result)
     case SaveResult::Cancelled:
         return;
     }
+}
+
+// The findings as --check tells them, and the repaired copy on the user's word.
+void Form1::showFindingsOfFile()
+{
+    QString told = lblFindings_->text() + u':';
+    for (const std::string& line : findings_.lines)
+        told += QStringLiteral("\n") + QString::fromStdString(line);
+    if (dialogs_.ask(this, told, QString::fromUtf8(kToolTitle),
+            QStringLiteral("Save a repaired copy..."), QStringLiteral("Close")))
+        SaveRepairedCopy(*state_);
 }
 
 // A note too long for the label loses its middle, with half an "x" to spare at either end

@@ -122,6 +122,13 @@ void Form1::buildControls()
     option3_[1] = addPivot(1, {152, 328, 105, 17}, QStringLiteral("Picture centre"));
     option1_[4] = addDirection(4, {312, 328, 81, 17}, QStringLiteral("Clockwise"));
     option1_[5] = addDirection(5, {400, 328, 89, 17}, QStringLiteral("Anticlockwise"));
+    // In the free corner below Full resolution, shown only for a file that breaks a rule of
+    // the format.
+    lblFindings_ = addLabel("lblFindings", {432, 304, 129, 24}, QString());
+    lblFindings_->setWordWrap(true);
+    lblFindings_->hide();
+    cmdFindings_ = addButton("cmdFindings", {492, 328, 69, 17}, QStringLiteral("Findings..."));
+    cmdFindings_->hide();
 }
 
 QCheckBox* Form1::addCheckBox(const QString& name, const QRect& geometry, const QString& caption)
@@ -221,12 +228,12 @@ void Form1::resizeEvent(QResizeEvent* event)
 // buttons before the direction cross beside them, each number box before its steppers.
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 35> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
+    const std::array<QWidget*, 36> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
         command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFit_, chkFullResolution_, chkColours_,
         chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_, command5_[0],
         command5_[1], label17_, command6_[0], command6_[1], label19_, command7_[0], command7_[1],
-        option3_[0], option3_[1], option1_[4], option1_[5]};
+        option3_[0], option3_[1], option1_[4], option1_[5], cmdFindings_};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -81,6 +81,7 @@ FixOutcome FixCommand(ToolState& state)
         return outcome;
     }
     outcome.result = SaveResult::Written;
+    outcome.path = *path;
     return outcome;
 }
 

@@ -9,6 +9,7 @@ namespace orbivane {
 struct FixOutcome {
     SaveResult result = SaveResult::Failed;
     Mends mends;  // what was mended, where written
+    std::string path;  // the copy's, where written
 };
 
 // A repaired copy of InputPath (see RepairPlan) written to a file the user names, offered as

@@ -92,14 +92,18 @@ std::string Bytes(int64_t count)
 
 class ConformanceCheck {
 public:
-    ConformanceCheck(InputFile& input, const std::function<void(const Finding&)>& onFinding)
-        : input_(input), onFinding_(onFinding)
+    ConformanceCheck(InputFile& input, const std::function<void(const Finding&)>& onFinding,
+        const std::atomic<bool>* stop)
+        : input_(input), onFinding_(onFinding), stop_(stop)
     {
     }
 
     int64_t Run()
     {
-        while (NextSection()) { }
+        while (NextSection()) {
+            if (stop_ != nullptr && stop_->load(std::memory_order_relaxed))
+                return findings_;
+        }
         // Where the walk could not reach the end of the frames, they are not known.
         if (!reachedEnd_)
             return findings_;
@@ -355,6 +359,7 @@ private:
 
     InputFile& input_;
     const std::function<void(const Finding&)>& onFinding_;
+    const std::atomic<bool>* stop_;
     int64_t position_ = 1;
     int64_t frames_ = 0;
     int64_t palettes_ = 0;
@@ -389,9 +394,10 @@ Kind KindOf(Rule rule)
     }
 }
 
-int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding)
+int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding,
+    const std::atomic<bool>* stop)
 {
-    return ConformanceCheck(input, onFinding).Run();
+    return ConformanceCheck(input, onFinding, stop).Run();
 }
 
 }  // namespace orbivane

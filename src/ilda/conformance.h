@@ -4,6 +4,7 @@
 // file is read section by section through the buffered input, so that the memory needed does
 // not grow with the file.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,7 +59,9 @@ struct Finding {
 // finding to onFinding, in the order of the file, but for differing frame totals, which are
 // known only at its end and come last, and only where the walk reached the end of the frames.
 // Returns the number of findings. Throws ReadError, and EndsEarly when the file shrinks while
-// it is read.
-int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding);
+// it is read. Where stop is given and set, the walk ends at the next section, its findings
+// then incomplete.
+int64_t CheckConformance(InputFile& input, const std::function<void(const Finding&)>& onFinding,
+    const std::atomic<bool>* stop = nullptr);
 
 }  // namespace orbivane

@@ -23,6 +23,9 @@ public:
     void ClearPreview() override { }
     void ShowView(const ProjectedView&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
+    // The batch command checks with --check, never beside a load.
+    void ShowFindings(const FileFindings&) override { }
+    void Post(std::function<void()>) override { }
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return inputPath_; }
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter>) override
     {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ilda/frame_store.h"
+#include "tool/file_findings.h"
 #include "tool/file_table.h"
 #include "tool/settings.h"
 #include "tool/window_port.h"
@@ -49,6 +50,12 @@ public:
 
     // A Stop during a save: the export ends at its next look, and nothing is written.
     bool SaveStopAsked() const { return savePhase == SavePhase::Stopping; }
+
+    // Counts the loads that a check followed, so that the findings of a file loaded before
+    // are not shown for the one loaded since.
+    uint64_t checkedLoads = 0;
+    // Its thread reaches the window, so it stops when the state goes, before the window.
+    FindingsCheck findingsCheck;
 
 private:
     // Preview and Save wait for the first load.

@@ -3,11 +3,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "rotation/view_lines.h"
+#include "tool/file_findings.h"
 
 namespace orbivane {
 
@@ -33,7 +35,8 @@ inline const std::array<FileFilter, 2> kSaveFilters {kIldaFilter, kGifFilter};
 // its controls. The desktop window implements it, tests use a scripted double, the batch
 // command a silent one.
 //
-// The window is used from one thread alone; the threads of a large export never reach it.
+// The window is used from one thread alone; the threads of a large export never reach it, and
+// the check beside a load reaches it only through Post.
 // PumpEvents handles every waiting event before it returns, so handlers of the window (a
 // click on Stop, a stepper, a second "...") run nested inside the command that pumped. That
 // is what lets a preview be stopped and the settings change while it runs; a command that
@@ -61,6 +64,12 @@ public:
     virtual void ShowView(const ProjectedView& view) = 0;
 
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
+    // A line that tells how many rules of the format the loaded file breaks, with a way to
+    // see the findings and to save a repaired copy; none while rulesBroken is 0.
+    virtual void ShowFindings(const FileFindings& findings) = 0;
+    // Runs task on the window's thread when it next handles events. The one call that may
+    // come from another thread.
+    virtual void Post(std::function<void()> task) = 0;
     // The chosen path, or nothing when the user cancelled. The save dialog offers each of
     // filters; the chosen path is what decides what is written.
     virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;

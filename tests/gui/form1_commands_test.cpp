@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,8 +112,10 @@ private slots:
     void frameAndRangeStayWithinTheFile();
     void newSettingsSaveWhatTheBatchCommandWrites_data();
     void newSettingsSaveWhatTheBatchCommandWrites();
+    void aFileThatBreaksRulesSaysSoAndSavesARepairedCopy();
 
 private:
+    void WaitForTheCheck();
     QString WriteInput(const QString& name, const IldaBytes& bytes);
     void Open(const QString& path);
     void ChooseSettings(int direction, int source, int frames, int revolutions);
@@ -146,6 +149,13 @@ void Form1CommandsTest::cleanup()
 QString Form1CommandsTest::WriteInput(const QString& name, const IldaBytes& bytes)
 {
     return orbivane::testing::WriteInput(folder_, name, bytes);
+}
+
+// The check beside the load ended, and what it posted handled.
+void Form1CommandsTest::WaitForTheCheck()
+{
+    form_->state().findingsCheck.Wait();
+    QCoreApplication::processEvents();
 }
 
 void Form1CommandsTest::Open(const QString& path)
@@ -632,6 +642,47 @@ void Form1CommandsTest::newSettingsSaveWhatTheBatchCommandWrites()
     const auto bytes = orbivane::testing::ReadAll(saved.toStdString());
     QVERIFY(!bytes.empty());
     QVERIFY(bytes == orbivane::testing::ReadAll(path.toStdString()));
+}
+
+// The line and its button come once the check beside the load ends; the findings are those
+// of --check, and the repaired copy is the bytes of --fix. A conforming file shows nothing.
+void Form1CommandsTest::aFileThatBreaksRulesSaysSoAndSavesARepairedCopy()
+{
+    IldaBytes faulty;  // frames numbered from 1, a last-point bit missing, no end section
+    faulty.Header(0, 1, 1, 2).Point3D(0x10, 0x20, 0x30, 128);
+    faulty.Header(0, 2, 2, 2).Point3D(0x40, 0x50, 0x60).Point3D(0x70, 0x80, 0x90, 64);
+    const QString input = WriteInput("show.ild", faulty);
+    Open(input);
+    auto* line = orbivane::testing::Find<QLabel>(*form_, "lblFindings");
+    auto* button = orbivane::testing::Find<QPushButton>(*form_, "cmdFindings");
+    WaitForTheCheck();
+    QVERIFY(line->isVisible() && button->isVisible());
+    QCOMPARE(line->text(), "This file breaks 3 rules of the format");
+
+    const QString fixed = folder_.filePath("repaired.ild");
+    dialogs_->askAnswers.append(true);
+    dialogs_->saveAnswers.append(fixed);
+    Click(*form_, "cmdFindings");
+    QCOMPARE(dialogs_->questions,
+        QStringList {"This file breaks 3 rules of the format:\n"
+                     "frames 1 to 2: their frame numbers do not count 0, 1, 2, ... (frame 1 has 1, "
+                     "not 0) (warning)\n"
+                     "frame 2: its last point lacks the last-point bit (128) (error)\n"
+                     "no end section (a header of 0 records) at the end (warning)"});
+    QCOMPARE(dialogs_->saveStartPaths.last(), folder_.filePath("show-fixed.ild"));
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages[0].first.startsWith("Saved \"" + fixed + "\", which\n"));
+    QProcess render;
+    const QString rendered = folder_.filePath("rendered.ild");
+    render.start(ORBIVANE_RENDER, {"--fix", input, rendered});
+    QVERIFY(render.waitForFinished() && render.exitCode() == 0);
+    const auto bytes = orbivane::testing::ReadAll(fixed.toStdString());
+    QVERIFY(!bytes.empty());
+    QVERIFY(bytes == orbivane::testing::ReadAll(rendered.toStdString()));
+
+    Open(fixed);
+    WaitForTheCheck();
+    QVERIFY(!line->isVisible() && !button->isVisible());
 }
 
 QTEST_MAIN(Form1CommandsTest)

@@ -319,7 +319,7 @@ void Form1Test::tabsThroughControlsInReadingOrder()
         "Command4_1", "cmdPreview", "cmdSave", "chkFit", "chkFullResolution", "chkColours",
         "chkLoop", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
         "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0", "Command7_1",
-        "Option3_0", "Option3_1", "Option1_4", "Option1_5"};
+        "Option3_0", "Option3_1", "Option1_4", "Option1_5", "cmdFindings"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -132,6 +133,27 @@ public:
         messages.push_back({prompt, title});
     }
 
+    void ShowFindings(const FileFindings& shown) override { findings.push_back(shown); }
+
+    // Kept until RunPosted, as the desktop runs them at its next handling of events.
+    void Post(std::function<void()> task) override
+    {
+        const std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(task));
+    }
+
+    // Runs the tasks posted so far, in order.
+    void RunPosted()
+    {
+        std::deque<std::function<void()>> tasks;
+        {
+            const std::lock_guard lock(postedMutex_);
+            tasks.swap(posted_);
+        }
+        for (const auto& task : tasks)
+            task();
+    }
+
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override
     {
         return Answer(openAnswers, {filter});
@@ -186,9 +208,13 @@ public:
     std::vector<Clock::time_point> shownAt;  // when each view was shown
     std::vector<std::vector<FileFilter>> filters;  // what each dialog offered
     std::vector<std::string> suggestedNames;  // what each dialog for a repaired copy offered
+    std::vector<FileFindings> findings;  // what the findings line was told, in order
     std::vector<Control> refusedClicks;
 
 private:
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
+
     std::optional<std::string> Answer(
         std::deque<std::optional<std::string>>& answers, std::vector<FileFilter> offered)
     {
