@@ -11,20 +11,30 @@
 // counts. Goal: the check at least half as fast as the plain read on the conforming files; the
 // last line prints the ratios. The peak memory of the whole program is printed to show that
 // it does not grow with the file.
+// Then, on the first file, the window's load (OpenFileCommand with a window that does
+// nothing) alone and with the check of the window running beside it, in alternating pairs:
+// goal, the load at most a tenth slower (median of the pairs); and how long after a load the
+// findings of its check come.
 //
 // Usage: bench_check [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include "commands/findings_command.h"
+#include "commands/open_command.h"
 #include "files/input_file.h"
 #include "ilda/conformance.h"
 #include "support/ilda_generator.h"
 #include "support/plain_io.h"
+#include "support/quiet_window.h"
 #include "support/scratch_dir.h"
 #include "support/stopwatch.h"
 
@@ -71,6 +81,62 @@ uint64_t MakeInput(
     return IldaSize(plan) + 32 + 3 * 256;
 }
 
+// Runs what the check posts at once, on the check's thread, noting when.
+class TimingWindow : public QuietWindow {
+public:
+    explicit TimingWindow(const std::string& path) : QuietWindow(path, "") { }
+
+    void Post(std::function<void()> task) override
+    {
+        task();
+        posted = stopwatch.Seconds();
+    }
+
+    Stopwatch stopwatch;
+    std::atomic<double> posted {0};
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The load alone, and with the check running beside it, as a second load meets the check of
+// the first; the median of the pairs' ratios.
+void RunLoadBesideCheck(const std::string& path)
+{
+    TimingWindow window(path);
+    auto state = std::make_unique<ToolState>(window);
+    const auto load = [&] {
+        return TimeSeconds([&] {
+            if (!OpenFileCommand(*state, path))
+                throw std::runtime_error("the load failed");
+        });
+    };
+    std::vector<double> ratios;
+    std::vector<double> after;
+    for (int pair = 1; pair <= 2 * kRuns + 1; ++pair) {
+        const double alone = load();
+        state->findingsCheck.Start(path, [](FileFindings) {});
+        const double beside = load();
+        state->findingsCheck.Stop();
+        // The window's order: the load, then its check; the findings come that long after.
+        window.stopwatch = Stopwatch();
+        CheckLoadedFile(*state);
+        state->findingsCheck.Wait();
+        after.push_back(window.posted);
+        std::printf("pair %d: load alone %.3f s, beside the check %.3f s (%.2f), findings %.3f s "
+                    "after the load\n",
+            pair, alone, beside, beside / alone, after.back());
+        ratios.push_back(beside / alone);
+    }
+    const double ratio = Median(ratios);
+    std::printf("load beside the check / alone, median: %.2f (goal <= 1.10: %s); findings a "
+                "median %.3f s after the load\n",
+        ratio, ratio <= 1.1 ? "met" : "MISSED", Median(after));
+}
+
 double TimeCheck(const std::string& path, int64_t& findings)
 {
     return TimeSeconds([&] {
@@ -81,7 +147,7 @@ double TimeCheck(const std::string& path, int64_t& findings)
 
 // The check/plain ratio of the input.
 double RunInput(const ScratchDir& scratch, const char* name, uint8_t formatCode, bool palette,
-    int64_t expectedFindings)
+    int64_t expectedFindings, bool loadBeside = false)
 {
     const std::string path = scratch.PathOf("check-input.ild");
     const uint64_t size = MakeInput(scratch, path, formatCode, palette);
@@ -108,6 +174,8 @@ double RunInput(const ScratchDir& scratch, const char* name, uint8_t formatCode,
         "byte sum (keeps the plain read honest): %llu\n", static_cast<unsigned long long>(sum));
     std::printf("best check %.1f MB/s, best plain read %.1f MB/s, check/plain ratio %.2f\n",
         MegabytesPerSecond(size, bestCheck), MegabytesPerSecond(size, bestPlain), ratio);
+    if (loadBeside)
+        RunLoadBesideCheck(path);
     std::remove(path.c_str());
     return ratio;
 }
@@ -115,7 +183,7 @@ double RunInput(const ScratchDir& scratch, const char* name, uint8_t formatCode,
 int Run(const std::string& base)
 {
     const ScratchDir scratch(base);
-    const double indexed = RunInput(scratch, "format 0 after a palette of 256", 0, true, 0);
+    const double indexed = RunInput(scratch, "format 0 after a palette of 256", 0, true, 0, true);
     const double trueColour = RunInput(scratch, "format 5", 5, false, 0);
     const double pastPalette =
         RunInput(scratch, "format 0, indices past the default palette", 0, false, kPlan.frames);
