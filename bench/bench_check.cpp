@@ -11,7 +11,7 @@
 // counts. Goal: the check at least half as fast as the plain read on the conforming files; the
 // last line prints the ratios. The peak memory of the whole program is printed to show that
 // it does not grow with the file.
-// Then, on the first file, the window's load (OpenFileCommand with a window that does
+// Then, on a file of 32000 frames of 780 points (about 200 MB), the window's load (OpenFileCommand with a window that does
 // nothing) alone and with the check of the window running beside it, in alternating pairs:
 // goal, the load at most a tenth slower (median of the pairs); and how long after a load the
 // findings of its check come.
@@ -116,11 +116,23 @@ void RunLoadBesideCheck(const std::string& path)
     };
     std::vector<double> ratios;
     std::vector<double> after;
-    for (int pair = 1; pair <= 2 * kRuns + 1; ++pair) {
-        const double alone = load();
+    const auto loadBeside = [&] {
         state->findingsCheck.Start(path, [](FileFindings) {});
-        const double beside = load();
+        const double seconds = load();
         state->findingsCheck.Stop();
+        return seconds;
+    };
+    for (int pair = 1; pair <= 2 * kRuns + 1; ++pair) {
+        // Which goes first alternates.
+        double alone = 0;
+        double beside = 0;
+        if (pair % 2 == 1) {
+            alone = load();
+            beside = loadBeside();
+        } else {
+            beside = loadBeside();
+            alone = load();
+        }
         // The window's order: the load, then its check; the findings come that long after.
         window.stopwatch = Stopwatch();
         CheckLoadedFile(*state);
@@ -147,7 +159,7 @@ double TimeCheck(const std::string& path, int64_t& findings)
 
 // The check/plain ratio of the input.
 double RunInput(const ScratchDir& scratch, const char* name, uint8_t formatCode, bool palette,
-    int64_t expectedFindings, bool loadBeside = false)
+    int64_t expectedFindings)
 {
     const std::string path = scratch.PathOf("check-input.ild");
     const uint64_t size = MakeInput(scratch, path, formatCode, palette);
@@ -174,8 +186,6 @@ double RunInput(const ScratchDir& scratch, const char* name, uint8_t formatCode,
         "byte sum (keeps the plain read honest): %llu\n", static_cast<unsigned long long>(sum));
     std::printf("best check %.1f MB/s, best plain read %.1f MB/s, check/plain ratio %.2f\n",
         MegabytesPerSecond(size, bestCheck), MegabytesPerSecond(size, bestPlain), ratio);
-    if (loadBeside)
-        RunLoadBesideCheck(path);
     std::remove(path.c_str());
     return ratio;
 }
@@ -183,10 +193,19 @@ double RunInput(const ScratchDir& scratch, const char* name, uint8_t formatCode,
 int Run(const std::string& base)
 {
     const ScratchDir scratch(base);
-    const double indexed = RunInput(scratch, "format 0 after a palette of 256", 0, true, 0, true);
+    const double indexed = RunInput(scratch, "format 0 after a palette of 256", 0, true, 0);
     const double trueColour = RunInput(scratch, "format 5", 5, false, 0);
     const double pastPalette =
         RunInput(scratch, "format 0, indices past the default palette", 0, false, kPlan.frames);
+    // The load beside the check on a show's frames, where the load reads a header a frame.
+    const std::string show = scratch.PathOf("show.ild");
+    const IldaPlan showPlan {32000, 780, 20261225, 0};
+    WriteIlda(show, showPlan);
+    std::printf("the load beside the check, %d frames of %d points, %llu bytes:\n",
+        showPlan.frames, showPlan.pointsPerFrame,
+        static_cast<unsigned long long>(IldaSize(showPlan)));
+    RunLoadBesideCheck(show);
+    std::remove(show.c_str());
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory of the program: %ld KiB\n", usage.ru_maxrss);
