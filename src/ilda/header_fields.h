@@ -31,13 +31,6 @@ inline uint16_t PointCount(const uint8_t* header)
     return Unsigned16(header + layout::kPointCount);
 }
 
-// The frames of a file end at the end section, a header of 0 records, and at a header
-// without the signature: what follows either is no part of the animation.
-inline bool EndsFrames(const uint8_t* header)
-{
-    return PointCount(header) == 0 || !HasSignature(header);
-}
-
 inline bool ReservedSet(const uint8_t* header)
 {
     return (header[kFirstReserved] | header[kFirstReserved + 1] | header[kFirstReserved + 2]) != 0;

@@ -39,8 +39,8 @@ std::string Place(int32_t frames)
     return frames == 0 ? "before frame 1" : "after frame " + Number(frames);
 }
 
-// The section at position in the first pass: a palette moves the walk behind it, a frame
-// too and counts; false where the frames end or a section is cut short.
+// The first pass, section by section: a palette moves the walk behind it, a frame too and
+// counts; the walk ends where the frames end or a section is cut short.
 class Planner {
 public:
     explicit Planner(InputFile& input) : input_(input) { plan_.signedFile = StartsWithSignature(input); }

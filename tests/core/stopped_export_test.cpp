@@ -144,6 +144,19 @@ TEST_F(StoppedExport, AFileSizeLimitIsAWriteErrorThatLeavesTheTargetAsItWas)
     ExpectTargetAsItWas();
 }
 
+// The repaired copy is written as every output is: the same failure, the target left as it was.
+TEST_F(StoppedExport, AFixUnderAFileSizeLimitLeavesTheTargetAsItWas)
+{
+    BigInput();
+    OldTarget();
+    const auto result = testing::RunProgram(
+        {ORBIVANE_RENDER, "--fix", PathOf("in.ild"), PathOf("out.ild")}, {.fileSize = 100 * 1024});
+    EXPECT_EQ(result.ShellStatus(), 1);
+    EXPECT_NE(result.standardError.find(std::strerror(EFBIG)), std::string::npos)
+        << result.standardError;
+    ExpectTargetAsItWas();
+}
+
 TEST_F(StoppedExport, AFifoAsTargetIsRefusedAndLeftAFifo)
 {
     BigInput();
