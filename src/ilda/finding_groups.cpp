@@ -35,6 +35,8 @@ std::string GroupText(const Group& group)
 {
     const Finding& first = group.first;
     switch (first.rule) {
+    case Rule::kSignature:
+        return "their headers lack the \"ILDA\" signature";
     case Rule::kLastPointMissing:
         return "their last points lack the last-point bit (128)";
     case Rule::kLastPointEarly:

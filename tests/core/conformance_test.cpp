@@ -213,6 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 "palette 1: it has 1 colour, fewer than 2 (warning)",
                 "frame 1: its header lacks the \"ILDA\" signature (error)",
                 "the end section lacks the \"ILDA\" signature (error)"}},
+        CheckCase {"frames_without_signature",
+            HeaderSigned(IldaBytes(), "ILDX", 1, 1, 0, 2)
+                .Point2D(1, 2, 128)
+                .Append(HeaderSigned(IldaBytes(), "ILDX", 1, 1, 1, 2))
+                .Point2D(1, 2, 128)
+                .EndSection(),
+            {"frames 1 to 2: their headers lack the \"ILDA\" signature (error)"}},
         CheckCase {"end_without_signature",
             Frame(IldaBytes(), 0, 1).Append(
                 HeaderSigned(IldaBytes(), std::string(4, '\0'), 0, 0, 0, 0)),
