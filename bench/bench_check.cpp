@@ -33,6 +33,7 @@
 #include "files/input_file.h"
 #include "ilda/conformance.h"
 #include "support/ilda_generator.h"
+#include "support/pairs.h"
 #include "support/plain_io.h"
 #include "support/quiet_window.h"
 #include "support/scratch_dir.h"
@@ -95,12 +96,6 @@ public:
     Stopwatch stopwatch;
     std::atomic<double> posted {0};
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The load alone, and with the check running beside it, as a second load meets the check of
 // the first; the median of the pairs' ratios.

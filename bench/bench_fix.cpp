@@ -27,6 +27,7 @@
 
 #include "support/child_process.h"
 #include "support/ilda_generator.h"
+#include "support/pairs.h"
 #include "support/plain_io.h"
 #include "support/scratch_dir.h"
 
@@ -94,12 +95,6 @@ double Copy(const std::string& input, const std::string& output)
         throw std::runtime_error("cp failed");
     unlink(output.c_str());
     return run.seconds;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double Rate(uint64_t bytes, double seconds)
