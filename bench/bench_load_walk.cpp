@@ -64,10 +64,13 @@ double TimeBareWalk(const std::string& path)
         if (!header)
             throw std::runtime_error("the input was refused");
         const InputClosing closing(*state);
+        const auto frames = FramesOfInput(*state, *header);
+        if (!frames)
+            throw std::runtime_error("the input was refused");
         SectionWalk walk;
-        for (int32_t i = 1; i <= header->frameTotal; ++i)
+        for (int32_t i = 1; i <= frames->Count(); ++i)
             ReadFrameOfWalk(
-                *state, i, *header, walk, [] {}, [](int32_t) {});
+                *state, i, *frames, walk, [] {}, [](int32_t) {});
     });
     if (state->store.PointCount != 32000)
         throw std::runtime_error("the bare walk did not read the last frame");

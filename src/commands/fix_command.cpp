@@ -27,7 +27,7 @@ std::optional<RepairPlan> PlanFor(ToolState& state, InputFile& input)
             // A total of 32768 or more in the first frame's header: the copy writes the right
             // one.
         }
-        if (RefuseNonImageData(state, header))
+        if (RefuseNonImageData(state, input, header))
             return std::nullopt;
         return PlanRepair(input);
     } catch (const RunTimeFailure& failure) {

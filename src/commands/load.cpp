@@ -7,71 +7,79 @@ namespace orbivane {
 
 namespace {
 
-// A frame other than the chosen one, for the load: only its header is read, as the store
-// keeps the chosen frame. The palettes before it are read whole: they are small, and a later
-// frame may need them.
-void SkipFrame(ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk,
-    SkippedPoints& skipped)
+// Frame `frame` of the table read into the store from where it begins, in the palette in
+// effect for it.
+void ReadFrameAt(ToolState& state, const FrameTable& frames, int32_t frame)
 {
-    const uint8_t code = EnterSectionOfWalk(state, frame, header, walk);
-    SkipSection(
-        state.files.Input(FileTable::kInput), frame, header.frameTotal, code, walk, skipped);
-}
-
-// Frames 1 to frame - 1 passed over and frame `frame` read into the store; returns its point
-// count. A frame without points leaves the store with the frame before it that has some.
-int16_t ReadChosenFrame(ToolState& state, const InputHeader& header, int32_t frame,
-    SectionWalk& walk, SkippedPoints& skipped)
-{
-    for (int32_t i = 1; i < frame; ++i)
-        SkipFrame(state, i, header, walk, skipped);
     InputFile& input = state.files.Input(FileTable::kInput);
-    const int16_t count = ReadFrameOfWalk(
-        state, frame, header, walk, [] {}, [](int32_t) {});
-    if (count == 0 && skipped.frame > 0)
-        ReadRecords(input, state.store, skipped.frame, skipped.formatCode, skipped.palette,
-            skipped.records, skipped.count, [](int32_t) {});
-    return count;
+    const FrameStart& start = frames.starts[static_cast<size_t>(frame - 1)];
+    try {
+        SectionWalk walk;
+        if (start.palette > 0) {
+            walk.position = start.palette;
+            ReadPalette(input, frame, walk);
+        }
+        walk.position = start.section;
+        const uint8_t code = ReadSectionCode(input, start.section, frame);
+        ReadSection(input, state.store, frame, code, walk, [] {}, [](int32_t) {});
+    } catch (const EndsEarly&) {
+        ThrowEndsInFrame(frame, frames.announced);
+    }
 }
 
-// Reads the chosen frame, and with wholeFile passes every frame after it too, so that the
-// whole file is checked and the frame counter ends at its number of frames.
-bool LoadFrame(ToolState& state, int32_t frame, bool wholeFile)
+// The picture changes only once the frame is read, so that a failing read leaves it as it
+// was. It is the chosen frame as it lies, the pen starting at its first point. At full
+// resolution the frame at rest comes to the same points: the turn by no angle moves no point,
+// and the load maps the high bytes.
+void ShowChosenFrame(ToolState& state, int32_t chosen)
 {
-    const auto header = OpenInputFile(state);
-    if (!header)
-        return false;
-    InputClosing closing(state);
-    const int32_t total = header->frameTotal;
-    const int32_t chosen = ChosenFrame(frame, total);
-    SectionWalk walk;
-    SkippedPoints skipped;
-    const int16_t count = ReadChosenFrame(state, *header, chosen, walk, skipped);
-    for (int32_t i = chosen + 1; wholeFile && i <= total; ++i)
-        SkipFrame(state, i, *header, walk, skipped);
-    // The picture changes only once the load is complete, so that a failing load leaves it as
-    // it was. It is the chosen frame as it lies, the pen starting at its first point. At full
-    // resolution the frame at rest comes to the same points: the turn by no angle moves no
-    // point, and the load maps the high bytes.
     state.window.ClearPreview();
-    if (count > 0)
-        state.window.ShowView(ProjectAtRest(state.store));
+    state.window.ShowView(ProjectAtRest(state.store));
     state.settings.Frame = chosen;
     state.heldFrame = chosen;
-    state.loadedFrames = total;
-    return true;
 }
 
 }  // namespace
 
 bool OpenILDA(ToolState& state, int32_t frame)
 {
-    return LoadFrame(state, frame, true);
+    const auto header = OpenInputFile(state);
+    if (!header)
+        return false;
+    InputClosing closing(state);
+    auto frames = IndexFrames(state, *header);
+    if (!frames)
+        return false;
+    const int32_t chosen = ChosenFrame(frame, frames->Count());
+    ReadFrameAt(state, *frames, chosen);
+    ShowChosenFrame(state, chosen);
+    state.loadedFrames = frames->Count();
+    state.loadedTable = std::move(*frames);
+    state.loadedStamp = state.files.Input(FileTable::kInput).Stamp();
+    return true;
 }
 
 bool ReadFrameOfInput(ToolState& state, int32_t frame)
 {
-    return LoadFrame(state, frame, false);
+    const auto header = OpenInputFile(state);
+    if (!header)
+        return false;
+    InputClosing closing(state);
+    state.heldFrame = ToolState::kNoFrameHeld;
+    if (InputAsLoaded(state)) {
+        const int32_t chosen = ChosenFrame(frame, state.loadedFrames);
+        ReadFrameAt(state, state.loadedTable, chosen);
+        ShowChosenFrame(state, chosen);
+        return true;
+    }
+    // Changed since the load: its frames are walked again, up to the chosen one.
+    const auto frames = IndexFrames(state, *header, frame == kLastOfFile ? kAllFrames : frame);
+    if (!frames)
+        return false;
+    const int32_t chosen = ChosenFrame(frame, frames->Count());
+    ReadFrameAt(state, *frames, chosen);
+    ShowChosenFrame(state, chosen);
+    return true;
 }
 
 }  // namespace orbivane

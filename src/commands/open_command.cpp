@@ -93,7 +93,7 @@ bool ChooseFrameCommand(ToolState& state, int32_t frame)
         return false;
     }
     if (read)
-        state.ShowFrameCounter(std::to_string(state.loadedFrames));
+        state.ShowLoadedFrames();
     else
         undo.Restore(state);
     // As they were: inside a running preview, "..." and Save stay as the preview holds them.

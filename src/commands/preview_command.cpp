@@ -21,8 +21,10 @@ void RequestStop(ToolState& state)
     state.SetEnabled(Control::cmdPreview, false);
 }
 
+// The counter, which a sequence preview counts with, shows the file's frames again.
 void EndPreview(ToolState& state)
 {
+    state.ShowLoadedFrames();
     state.PreviewRunning = 0;
     state.previewPhase = PreviewPhase::Idle;
     state.window.ShowPreviewRunning(false);

@@ -44,6 +44,7 @@ SaveResult SaveCommand(ToolState& state)
     const SaveResult result = state.settings.SourceMode == kLastFrame ? SaveChosenFrame(state)
                                                                       : SaveSequenceRotation(state);
     state.files.CloseAll();  // removes a stopped save's temporary file
+    state.ShowLoadedFrames();  // which a sequence save counts with
     ReleaseAfterSave(state, before);
     return result;
 }

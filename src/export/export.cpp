@@ -124,10 +124,10 @@ private:
 
 // False when stopped before the output was complete.
 bool WriteSequenceRotation(
-    ToolState& state, const InputHeader& header, FrameRange range, const std::string& path)
+    ToolState& state, const FrameTable& frameTable, FrameRange range, const std::string& path)
 {
     OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
-    const int32_t total = header.frameTotal;
+    const int32_t total = frameTable.Count();
     const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
     InputFile& input = state.files.Input(FileTable::kInput);
     // About the bytes the export reads: the input's.
@@ -140,8 +140,8 @@ bool WriteSequenceRotation(
     const auto stopped = [&] { return state.SaveStopAsked(); };
     const Pivots pivots = ReadingInput(state, [&] {
         const Pivots centres =
-            SequencePivots(state, header, range, state.settings.FullResolution, stopped);
-        return FitSequence(state, header, range, centres, SavedTurn(state.settings), stopped);
+            SequencePivots(state, frameTable, range, state.settings.FullResolution, stopped);
+        return FitSequence(state, frameTable, range, centres, SavedTurn(state.settings), stopped);
     });
     // Without workers an indexed frame's colours are looked up only for a frame that is
     // shown or drawn into a GIF: the ILDA records hold its indices. The store gets them
@@ -170,13 +170,13 @@ bool WriteSequenceRotation(
                 if (!frames.TakesCopies()) {
                     const bool colours = allColours || look.show;
                     coloursStored = coloursStored && colours;
-                    if (ReadEnteredFrame(
-                            state, i, header, walk, [] {}, [](int32_t) {}, putPalette, colours) > 0)
+                    if (ReadEnteredFrame(state, i, frameTable, walk, [] {}, [](int32_t) {},
+                            putPalette, colours) > 0)
                         coloursStored = colours;
                     return std::nullopt;
                 }
                 return CopyEnteredFrame(
-                    state, i, header, walk, frames.NextRecords(),
+                    state, i, frameTable, walk, frames.NextRecords(),
                     [&] { frames.BringStoreUpToDate(); }, putPalette);
             });
         });
@@ -232,19 +232,24 @@ SaveResult SaveLastFrameRotation(ToolState& state)
 
 SaveResult SaveSequenceRotation(ToolState& state)
 {
-    std::optional<InputHeader> header;
+    std::optional<FrameTable> frames;
     try {
-        header = ReadingInput(state, [&] { return OpenInputFile(state); });
+        frames = ReadingInput(state, [&]() -> std::optional<FrameTable> {
+            const auto header = OpenInputFile(state);
+            if (!header)
+                return std::nullopt;
+            return FramesOfInput(state, *header);
+        });
     } catch (const RunTimeFailure& failure) {
         state.window.ShowMessage(
             InputNote(state) + "Cannot save: " + failure.what() + ".", kToolTitle);
         return SaveResult::Failed;
     }
-    if (!header)
+    if (!frames)
         return SaveResult::Refused;
     std::optional<FrameRange> range;
     try {
-        range = ChosenRange(state.settings, header->frameTotal);
+        range = ChosenRange(state.settings, frames->Count());
     } catch (const BeyondTheFile& failure) {
         state.window.ShowMessage(
             "Cannot save \"" + state.settings.InputPath + "\": " + failure.what() + ".",
@@ -255,7 +260,7 @@ SaveResult SaveSequenceRotation(ToolState& state)
     if (!path)
         return SaveResult::Cancelled;
     try {
-        return WriteSequenceRotation(state, *header, *range, *path) ? SaveResult::Written
+        return WriteSequenceRotation(state, *frames, *range, *path) ? SaveResult::Written
                                                                     : SaveResult::Stopped;
     } catch (const InputFailure& failure) {
         return Failed(state, *path, failure, InputNote(state));

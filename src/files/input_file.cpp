@@ -44,6 +44,8 @@ InputFile::InputFile(const std::string& path) : path_(path)
         throw CannotOpen("cannot be opened: not a regular file");
     }
     size_ = static_cast<int64_t>(info.st_size);
+    stamp_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), size_,
+        info.st_ctim.tv_sec, info.st_ctim.tv_nsec, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const std::string reason = Reason();

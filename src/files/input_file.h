@@ -10,6 +10,20 @@ namespace orbivane {
 
 class ReadAhead;
 
+// What tells one state of a file from another: the file, its length and its times of
+// change, as the system keeps them.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t changedSeconds = 0;
+    int64_t changedNanoseconds = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 // An input file read at absolute byte positions counted from 1, through a large buffer so
 // that a walk costs one system call per megabyte, not one per byte. Never creates a file.
 class InputFile {
@@ -22,6 +36,9 @@ public:
 
     // The file's length in bytes when it was opened.
     int64_t Size() const { return size_; }
+
+    // The file as it was when it was opened.
+    const FileStamp& Stamp() const { return stamp_; }
 
     // Throws EndsEarly when the file holds no byte there, ReadError when reading fails.
     uint8_t ByteAt(int64_t position) { return *RunAt(position, 1).data; }
@@ -74,6 +91,7 @@ private:
     int descriptor_ = -1;
     std::vector<uint8_t> buffer_;
     int64_t size_ = 0;
+    FileStamp stamp_;
     size_t base_ = 0;  // where in buffer_ the byte at start_ is
     int64_t start_ = 0;
     int64_t length_ = 0;

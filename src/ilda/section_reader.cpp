@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ilda/default_palette.h"
+#include "ilda/frames_in_file.h"
 #include "ilda/numbers.h"
 
 namespace orbivane {
@@ -34,17 +35,6 @@ int64_t FieldAt(int64_t position, size_t offset)
 int64_t RecordsAt(int64_t position)
 {
     return position + static_cast<int64_t>(layout::kHeaderSize);
-}
-
-int32_t ReadFrameTotal(InputFile& input, int64_t position)
-{
-    int32_t total = 0;
-    try {
-        total = ReadNumber16(input, FieldAt(position, layout::kFrameTotal));
-    } catch (const Overflow&) {
-        throw Overflow("its frame total is 32768 or more");
-    }
-    return total == 0 ? 1 : total;
 }
 
 // The section that frame `frame` comes after, for a message.
@@ -96,33 +86,16 @@ bool StartsWithSignature(InputFile& input)
 InputHeader ReadFirstHeader(InputFile& input)
 {
     InputHeader header;
+    header.signedFile = StartsWithSignature(input);
     header.formatCode = input.ByteAt(FieldAt(1, layout::kFormatCode));
-    if (layout::IsImage(header.formatCode)) {
-        header.frameTotal = ReadFrameTotal(input, 1);
-        return header;
-    }
-    header.imageData = false;
-    if (header.formatCode != layout::kPalette)
-        return header;
-    // Only a frame with points after the palettes makes the file image data; anything that
-    // goes wrong on the way leaves it a colour table.
-    int64_t position = 1;
-    try {
-        uint8_t code = header.formatCode;
-        while (code == layout::kPalette) {
-            uint16_t count = 0;
-            position = PaletteEnd(input, position, 1, count);
-            code = input.ByteAt(FieldAt(position, layout::kFormatCode));
-        }
-        if (!layout::IsImage(code) ||
-            ReadUnsigned16(input, FieldAt(position, layout::kPointCount)) == 0)
-            return header;
-    } catch (const RunTimeFailure&) {
-        return header;
-    }
-    header.imageData = true;
-    header.frameTotal = ReadFrameTotal(input, position);
+    if (layout::IsImage(header.formatCode))
+        ReadAnnouncedTotal(input, 1);
     return header;
+}
+
+int32_t ReadAnnouncedTotal(InputFile& input, int64_t position)
+{
+    return ReadUnsigned16(input, FieldAt(position, layout::kFrameTotal));
 }
 
 int16_t ReadPointCount(InputFile& input, int64_t position, int32_t frame)
@@ -139,10 +112,13 @@ void ThrowTooManyPoints(int32_t frame)
     throw IndexOutOfRange("frame " + std::to_string(frame) + " has more than 32000 points");
 }
 
-void ThrowEndsInFrame(int32_t frame, int32_t frameTotal)
+void ThrowEndsInFrame(int32_t frame, int32_t announced)
 {
-    throw EndsEarly("it ends in frame " + std::to_string(frame) + ", before the " +
-        std::to_string(frameTotal) + " frames its first header announces");
+    const std::string where = "it ends in frame " + std::to_string(frame);
+    if (announced < frame)
+        throw EndsEarly(where + ", in the middle of a section");
+    throw EndsEarly(
+        where + ", before the " + std::to_string(announced) + " frames its first header announces");
 }
 
 uint8_t ReadSectionCode(InputFile& input, int64_t position, int32_t frame)
@@ -159,6 +135,7 @@ bool ReadPalette(InputFile& input, int32_t frame, SectionWalk& walk)
     uint16_t count = 0;
     const int64_t end = PaletteEnd(input, walk.position, frame, count);
     if (count > 0) {
+        walk.palettePosition = walk.position;
         const uint8_t* bytes =
             input.PeekAt(RecordsAt(walk.position), layout::kPaletteEntrySize * count);
         walk.palette = Palette {};
@@ -170,6 +147,18 @@ bool ReadPalette(InputFile& input, int32_t frame, SectionWalk& walk)
     }
     walk.position = end;
     return count > 0;
+}
+
+std::optional<uint8_t> PassPalettesToFrame(
+    InputFile& input, int32_t frame, bool signedFile, SectionWalk& walk)
+{
+    while (!EndsFrames(input, walk.position, signedFile)) {
+        const uint8_t code = ReadSectionCode(input, walk.position, frame);
+        if (code != layout::kPalette)
+            return code;
+        ReadPalette(input, frame, walk);
+    }
+    return std::nullopt;
 }
 
 void detail::LookUpColours(FrameStore& store, int first, int last)
@@ -231,9 +220,8 @@ void StoreSection(const SectionCopy& copy, const uint8_t* records, const Palette
     store.PointCount = copy.count;
 }
 
-void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t formatCode,
-    SectionWalk& walk, SkippedPoints& skipped,
-    const std::function<void(int64_t records, int32_t count)>& readRecords)
+int16_t SkipSection(InputFile& input, int32_t frame, int32_t announced, uint8_t formatCode,
+    SectionWalk& walk, const std::function<void(int64_t records, int32_t count)>& readRecords)
 {
     const auto size = static_cast<int64_t>(layout::RecordOf(formatCode).size);
     const int64_t records = RecordsAt(walk.position);
@@ -246,13 +234,12 @@ void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t fo
         if (reached > 0)
             PeekLastRecord(input, records, reached, size);
     } catch (const EndsEarly&) {
-        ThrowEndsInFrame(frame, frameTotal);
+        ThrowEndsInFrame(frame, announced);
     }
     if (count > kMaxPoints)
         ThrowTooManyPoints(frame);
-    if (count > 0)
-        skipped = {frame, formatCode, records, count, walk.palette};
     walk.position = records + count * size;
+    return count;
 }
 
 }  // namespace orbivane

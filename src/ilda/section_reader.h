@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,34 +20,36 @@ namespace orbivane {
 
 struct InputHeader {
     uint8_t formatCode = 0;  // of the first section
-    // Whether the walk can read the file: its first section is a frame, or leading palettes
-    // are followed by a frame with points.
-    bool imageData = true;
-    int32_t frameTotal = 1;  // 1 to 32767; a total of 0 in the file counts as 1
+    // Whether the file begins with "ILDA": only then does a header without it end the frames.
+    bool signedFile = true;
 };
 
 // Whether the file begins with the signature "ILDA". It is never required, but a file
 // without it is most likely no ILDA file at all, which is worth telling with a failure.
 bool StartsWithSignature(InputFile& input);
 
-// The format code of the first header and, when the file is image data, the frame total of
-// its first frame. Leading palettes are passed over to the first frame; the file is image
-// data only if that frame has points and every palette before it can be read.
-// Throws EndsEarly, and Overflow for a total of 32768 or more.
+// The format code of the first header, and whether the file begins with "ILDA". Throws
+// EndsEarly when the file is shorter than the header of a frame up to its frame total.
 InputHeader ReadFirstHeader(InputFile& input);
+
+// The frame total in the header of the frame at position, 0 to 65535: for messages alone.
+int32_t ReadAnnouncedTotal(InputFile& input, int64_t position);
 
 // The point count of the section at position; Overflow names the frame for 32768 or more.
 int16_t ReadPointCount(InputFile& input, int64_t position, int32_t frame);
 
 [[noreturn]] void ThrowTooManyPoints(int32_t frame);
 
-// The reason for a read past the end of the input, told in terms of the walk.
-[[noreturn]] void ThrowEndsInFrame(int32_t frame, int32_t frameTotal);
+// The reason for a read past the end of the input, told in terms of the walk; announced is
+// the frame total of the first frame's header, which the message names where it is right.
+[[noreturn]] void ThrowEndsInFrame(int32_t frame, int32_t announced);
 
-// Where a walk over the sections stands: the next section, and the palette in effect there.
+// Where a walk over the sections stands: the next section, and the palette in effect there
+// with the position of its section (0: none).
 struct SectionWalk {
     int64_t position = 1;
     Palette palette;
+    int64_t palettePosition = 0;
 };
 
 // The format code of the section at position, met on the way to frame `frame`: a frame's or
@@ -70,6 +73,11 @@ uint8_t PassPalettes(InputFile& input, int32_t frame, SectionWalk& walk, OnPalet
     }
     return code;
 }
+
+// The same for a walk that does not know yet whether there is a frame `frame`: the format
+// code of that frame, or nullopt where the frames of the file end first (EndsFrames).
+std::optional<uint8_t> PassPalettesToFrame(
+    InputFile& input, int32_t frame, bool signedFile, SectionWalk& walk);
 
 namespace detail {
 
@@ -225,24 +233,15 @@ int16_t ReadSection(InputFile& input, FrameStore& store, int32_t frame, uint8_t 
     return count;
 }
 
-// Where a section that was passed over without storing its points kept them.
-struct SkippedPoints {
-    int32_t frame = 0;  // 0: none of the sections passed over has points
-    uint8_t formatCode = 0;
-    int64_t records = 0;  // position of its first record
-    int16_t count = 0;
-    Palette palette;  // in effect for it
-};
-
 // Passes over frame `frame`, a section of the given format code at walk.position, reading
 // only its header and its last record, and fails where reading all of it would: at a point
-// count of 32768 or more, at the first point that the file does not hold, or at point
-// 32001. Moves the walk behind it. A pass that reads the points all the same gives
-// readRecords, which is called with the position of the first record and the count, at most
-// 32000, of a frame with points before its last record is looked at: so the input is read in
-// order, that look finds the record in the buffer, and a read past the end fails as above.
-void SkipSection(InputFile& input, int32_t frame, int32_t frameTotal, uint8_t formatCode,
-    SectionWalk& walk, SkippedPoints& skipped,
-    const std::function<void(int64_t records, int32_t count)>& readRecords = {});
+// count of 32768 or more, at the first point that the file does not hold (told with
+// ThrowEndsInFrame and announced), or at point 32001. Moves the walk behind it and returns
+// its point count. A pass that reads the points all the same gives readRecords, which is
+// called with the position of the first record and the count, at most 32000, of the frame
+// before its last record is looked at: so the input is read in order, that look finds the
+// record in the buffer, and a read past the end fails as above.
+int16_t SkipSection(InputFile& input, int32_t frame, int32_t announced, uint8_t formatCode,
+    SectionWalk& walk, const std::function<void(int64_t records, int32_t count)>& readRecords = {});
 
 }  // namespace orbivane

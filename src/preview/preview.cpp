@@ -15,24 +15,34 @@ namespace orbivane {
 
 namespace {
 
-// The pivots of a one-frame preview, as Save would turn the frame in the store in the
-// direction played. They are found again for every view, as a new frame number reads another
-// frame meanwhile; with Fit only when the frame or a setting they depend on has changed, as
-// its factors take every frame of the animation.
+// How a play of the one-frame preview turns the frame, fixed when it starts.
+struct PlayedTurn {
+    uint8_t pivot = 0;
+    uint8_t direction = 0;
+    int16_t frames = 0;
+    uint8_t revolutions = 0;
+    bool operator==(const PlayedTurn&) const = default;
+};
+
+// The pivots of a one-frame preview, as Save would turn the frame in the store with the turn
+// played. They are found again for every view, as a new frame number reads another frame
+// meanwhile; with Fit only when the frame or the turn has changed, as its factors take every
+// frame of the animation.
 class FramePivotsOfPlay {
 public:
-    Pivots Of(const ToolState& state, uint8_t pivotMode, uint8_t direction)
+    Pivots Of(const ToolState& state, const PlayedTurn& turn)
     {
         const Settings& settings = state.settings;
-        const Pivots centres = FramePivots(state.store, pivotMode);
+        const Pivots centres = FramePivots(state.store, turn.pivot);
         if (!settings.Fit)
             return centres;
-        const Key key {state.heldFrame, state.store.PointCount, pivotMode, direction,
-            settings.FrameCount, settings.Revolutions};
+        const Key key {state.heldFrame, state.store.PointCount, turn};
         if (key != key_) {
             Settings played = settings;
-            played.Direction = direction;
-            played.Pivot = pivotMode;
+            played.Direction = turn.direction;
+            played.Pivot = turn.pivot;
+            played.FrameCount = turn.frames;
+            played.Revolutions = turn.revolutions;
             pivots_ = FitFrame(state.store, played, centres, FitFor::Both);
             key_ = key;
         }
@@ -43,10 +53,7 @@ private:
     struct Key {
         int32_t frame = -1;
         int16_t points = -1;
-        uint8_t pivot = 0;
-        uint8_t direction = 0;
-        int16_t frames = 0;
-        uint8_t revolutions = 0;
+        PlayedTurn turn;
         bool operator==(const Key&) const = default;
     };
     Key key_;
@@ -80,32 +87,27 @@ void DrawPreviewView(Playing& playing, float angle, uint8_t direction, const Piv
         DrawView(state.store, state.window, angle, direction, pivots.offset);
 }
 
-// One play of the last-frame preview; false when it was stopped.
+// One play of the last-frame preview: in order, the views of the frames that Save writes with
+// the settings as they stand when the play starts, each at the angle of its frame; false when
+// it was stopped. The last view stands a whole turn on, so a loop shows no view twice.
 bool PlayLastFrame(Playing& playing)
 {
     ToolState& state = playing.state;
     const uint8_t direction = state.settings.Direction;
-    const bool downwards = TurnsDownwards(direction);
+    const int16_t views = state.settings.FrameCount;
     const uint8_t revolutions = state.settings.Revolutions;
+    const double step = AngleStep(revolutions, views);
     const uint8_t pivotMode = state.settings.Pivot;
-    int32_t stepCounter = 0;
-    for (int32_t r = 1; r <= revolutions; ++r) {
-        float step = ToSingle(AngleStep(state.settings.Revolutions, state.settings.FrameCount));
-        if (downwards)
-            step = -step;
-        float angle = downwards ? 360.0f : 0.0f;
-        const float end = downwards ? 0.0f : 360.0f;
-        while (downwards ? angle >= end : angle <= end) {
-            state.window.PumpEvents();
-            WaitForView(playing);
-            state.window.ShowProgress(ProgressText(stepCounter, state.settings.FrameCount));
-            ++stepCounter;
-            if (state.PreviewRunning == 0)
-                return false;
-            DrawPreviewView(
-                playing, angle, direction, playing.framePivots.Of(state, pivotMode, direction));
-            angle = angle + step;
-        }
+    float angle = 0.0f;
+    for (int32_t k = 1; k <= views; ++k) {
+        state.window.PumpEvents();
+        WaitForView(playing);
+        if (state.PreviewRunning == 0)
+            return false;
+        state.window.ShowProgress(ProgressText(k, views));
+        angle = AdvanceAngle(angle, step, direction);
+        DrawPreviewView(playing, angle, direction,
+            playing.framePivots.Of(state, {pivotMode, direction, views, revolutions}));
     }
     return true;
 }
@@ -119,18 +121,21 @@ bool PlaySequence(Playing& playing)
     if (!header)
         return false;
     InputClosing closing(state);
-    const int32_t total = header->frameTotal;
+    const auto frames = FramesOfInput(state, *header);
+    if (!frames)
+        return false;
+    const int32_t total = frames->Count();
     const FrameRange range = ChosenRange(state.settings, total);
     // Both centres and factors, as Full resolution may be ticked while the preview runs. A
     // Stop during the passes ends the preview at its first look at the flag.
     const auto stopped = [&] { return state.PreviewRunning == 0; };
-    const Pivots pivots = FitSequence(state, *header, range,
-        SequencePivots(state, *header, range, true, stopped), FitFor::Both, stopped);
+    const Pivots pivots = FitSequence(state, *frames, range,
+        SequencePivots(state, *frames, range, true, stopped), FitFor::Both, stopped);
     float angle = 0.0f;
     SectionWalk walk;
     for (int32_t i = 1; i <= total; ++i) {
         ReadFrameOfWalk(
-            state, i, *header, walk,
+            state, i, *frames, walk,
             [&] {
                 if (i == total)
                     state.window.ClearPreview();

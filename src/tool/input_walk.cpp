@@ -6,17 +6,13 @@ namespace {
 
 constexpr char kRefusalTitle[] = "Uuuuups!";
 
-}  // namespace
-
-bool RefuseNonImageData(ToolState& state, const InputHeader& header)
+// A first section that is neither a frame nor a palette.
+bool Refuse(ToolState& state, const InputHeader& header)
 {
-    if (header.imageData)
+    if (layout::IsImage(header.formatCode) || header.formatCode == layout::kPalette)
         return false;
     const std::string note = InputNote(state);
-    if (header.formatCode == layout::kPalette)
-        state.window.ShowMessage(
-            note + "Das scheint eine ILDA Farbtabelle zu sein!", kRefusalTitle);
-    else if (header.formatCode == 3)
+    if (header.formatCode == 3)
         state.window.ShowMessage(
             note + "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!", kRefusalTitle);
     else
@@ -28,23 +24,110 @@ bool RefuseNonImageData(ToolState& state, const InputHeader& header)
     return true;
 }
 
+// A file of no frame: palettes alone are a colour table.
+void RefuseNoFrame(ToolState& state, const InputHeader& header)
+{
+    const std::string note = InputNote(state);
+    if (header.formatCode == layout::kPalette)
+        state.window.ShowMessage(
+            note + "Das scheint eine ILDA Farbtabelle zu sein!", kRefusalTitle);
+    else
+        state.window.ShowMessage(note + "\"" + state.settings.InputPath +
+                "\" cannot be opened: it holds no frame, its first section being an end "
+                "section (a header of 0 records).",
+            kToolTitle);
+}
+
+}  // namespace
+
+bool RefuseNonImageData(ToolState& state, InputFile& input, const InputHeader& header)
+{
+    if (Refuse(state, header))
+        return true;
+    if (header.formatCode != layout::kPalette)
+        return false;
+    SectionWalk walk;
+    std::optional<uint8_t> code;
+    try {
+        code = PassPalettesToFrame(input, 1, header.signedFile, walk);
+    } catch (const BadSection&) {
+        // Palettes before a section of no frame's kind are a colour table; an unreadable
+        // palette is told as such.
+        const int64_t codeAt = walk.position + static_cast<int64_t>(layout::kFormatCode);
+        if (input.ByteAt(codeAt) == layout::kPalette)
+            throw;
+    }
+    if (code)
+        return false;
+    RefuseNoFrame(state, header);
+    return true;
+}
+
 std::optional<InputHeader> OpenInputFile(ToolState& state)
 {
     state.inputLooksLikeIlda = true;
     InputFile& input = state.files.OpenInput(FileTable::kInput, state.settings.InputPath);
     InputClosing closingOnRefusal(state);
     state.window.PumpEvents();
-    state.inputLooksLikeIlda = StartsWithSignature(input);
     InputHeader header;
     try {
         header = ReadFirstHeader(input);
     } catch (const EndsEarly&) {
+        state.inputLooksLikeIlda = StartsWithSignature(input);
         throw EndsEarly("it is too short for an ILDA header");
     }
-    if (RefuseNonImageData(state, header))
+    state.inputLooksLikeIlda = header.signedFile;
+    if (Refuse(state, header))
         return std::nullopt;
     closingOnRefusal.Release();
     return header;
+}
+
+std::optional<FrameTable> IndexFrames(ToolState& state, const InputHeader& header, int32_t upTo)
+{
+    InputFile& input = state.files.Input(FileTable::kInput);
+    FrameTable frames;
+    SectionWalk walk;
+    for (int32_t i = 1; i <= upTo; ++i) {
+        std::optional<uint8_t> code;
+        try {
+            code = PassPalettesToFrame(input, i, header.signedFile, walk);
+        } catch (const EndsEarly&) {
+            ThrowEndsInFrame(i, frames.announced);
+        } catch (const BadSection&) {
+            // Palettes before a section of no frame's kind are a colour table; an unreadable
+            // palette is told as such.
+            if (i > 1 || input.ByteAt(walk.position + static_cast<int64_t>(layout::kFormatCode)) == layout::kPalette)
+                throw;
+        }
+        if (!code)
+            break;
+        if (i > kMostFramesInFile)
+            throw Overflow("its frame total is 32768 or more");
+        if (i == 1)
+            frames.announced = ReadAnnouncedTotal(input, walk.position);
+        frames.starts.push_back({walk.position, walk.palettePosition});
+        EnterFrame(state, i);
+        SkipSection(input, i, frames.announced, *code, walk);
+    }
+    if (frames.starts.empty()) {
+        RefuseNoFrame(state, header);
+        return std::nullopt;
+    }
+    return frames;
+}
+
+bool InputAsLoaded(ToolState& state)
+{
+    return state.loadedFrames > 0 &&
+        state.files.Input(FileTable::kInput).Stamp() == state.loadedStamp;
+}
+
+std::optional<FrameTable> FramesOfInput(ToolState& state, const InputHeader& header)
+{
+    if (InputAsLoaded(state))
+        return state.loadedTable;
+    return IndexFrames(state, header);
 }
 
 std::string InputNote(const ToolState& state)
@@ -61,13 +144,13 @@ void EnterFrame(ToolState& state, int32_t frame)
 }
 
 uint8_t EnterSectionOfWalk(
-    ToolState& state, int32_t frame, const InputHeader& header, SectionWalk& walk)
+    ToolState& state, int32_t frame, const FrameTable& frames, SectionWalk& walk)
 {
     EnterFrame(state, frame);
     try {
         return PassPalettes(state.files.Input(FileTable::kInput), frame, walk, IgnorePalette {});
     } catch (const EndsEarly&) {
-        ThrowEndsInFrame(frame, header.frameTotal);
+        ThrowEndsInFrame(frame, frames.announced);
     }
 }
 

@@ -90,17 +90,6 @@ void AddRecords(PictureBox& box, InputFile& input, uint8_t formatCode, int64_t p
     }
 }
 
-// A frame without points writes what the store then holds: the last frame before it with
-// points, or, where no frame before it has any, what the store held before the walk.
-void AddPointsBefore(PictureBox& box, InputFile& input, const SkippedPoints& before,
-    const FrameStore& store, bool full)
-{
-    if (before.frame > 0)
-        AddRecords(box, input, before.formatCode, before.records, before.count, full);
-    else
-        box.AddStore(store);
-}
-
 }  // namespace
 
 Pivots FramePivots(const FrameStore& store, uint8_t pivotMode)
@@ -112,17 +101,16 @@ Pivots FramePivots(const FrameStore& store, uint8_t pivotMode)
     return box.Centres();
 }
 
-Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range, bool full,
+Pivots SequencePivots(ToolState& state, const FrameTable& frames, FrameRange range, bool full,
     const std::function<bool()>& stopped)
 {
     if (state.settings.Pivot != kAboutPicture)
         return {};
     InputFile& input = state.files.Input(FileTable::kInput);
     SectionWalk walk;
-    SkippedPoints skipped;
     PictureBox box;
     for (int32_t i = 1; i <= range.to; ++i) {
-        const uint8_t code = EnterSectionOfWalk(state, i, header, walk);
+        const uint8_t code = EnterSectionOfWalk(state, i, frames, walk);
         if (stopped && stopped())
             return {};
         // The points of a frame of the range are read as the frame is passed over, in order.
@@ -131,10 +119,7 @@ Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange ra
             readRecords = [&](int64_t records, int32_t count) {
                 AddRecords(box, input, code, records, count, full);
             };
-        const SkippedPoints before = skipped;
-        SkipSection(input, i, header.frameTotal, code, walk, skipped, readRecords);
-        if (i >= range.from && skipped.frame != i && box.offset.Empty())
-            AddPointsBefore(box, input, before, state.store, full);
+        SkipSection(input, i, frames.announced, code, walk, readRecords);
     }
     return box.Centres();
 }

@@ -15,15 +15,14 @@ namespace orbivane {
 // store's points.
 Pivots FramePivots(const FrameStore& store, uint8_t pivotMode);
 
-// The pivots for turning frames range.from to range.to of input file number 1, open with
-// header: the centre of space, or the centre of every point those frames write, found by a
-// pass of its own over the input from its first section, with the frame counter and one
+// The pivots for turning frames range.from to range.to of input file number 1, whose frames
+// are `frames`: the centre of space, or the centre of every point those frames write, found
+// by a pass of its own over the input from its first section, with the frame counter and one
 // event pump per frame. The 16-bit centre is found only with full, for a turn at full
-// resolution; else it is the centre of space. The store is not changed; a frame without
-// points writes the points the store then holds, as the walk that writes them leaves them
-// there. Throws as a walk over those frames does. A pass that `stopped` ends, as Stop ends a
+// resolution; else it is the centre of space. The store is not changed. Throws as a walk over
+// those frames does. A pass that `stopped` ends, as Stop ends a
 // preview, gives the centres of space.
-Pivots SequencePivots(ToolState& state, const InputHeader& header, FrameRange range, bool full,
+Pivots SequencePivots(ToolState& state, const FrameTable& frames, FrameRange range, bool full,
     const std::function<bool()>& stopped = {});
 
 }  // namespace orbivane

@@ -75,7 +75,7 @@ Pivots FitFrame(
     return fits.Fitted(pivots);
 }
 
-Pivots FitSequence(ToolState& state, const InputHeader& header, FrameRange range,
+Pivots FitSequence(ToolState& state, const FrameTable& frames, FrameRange range,
     const Pivots& pivots, FitFor turns, const std::function<bool()>& stopped)
 {
     if (!state.settings.Fit)
@@ -83,25 +83,15 @@ Pivots FitSequence(ToolState& state, const InputHeader& header, FrameRange range
     Fits fits(state.settings, pivots, turns);
     InputFile& input = state.files.Input(FileTable::kInput);
     SectionWalk walk;
-    SkippedPoints skipped;
     float angle = 0.0f;
-    for (int32_t i = 1; i <= header.frameTotal; ++i) {
-        const uint8_t code = EnterSectionOfWalk(state, i, header, walk);
+    for (int32_t i = 1; i <= frames.Count(); ++i) {
+        const uint8_t code = EnterSectionOfWalk(state, i, frames, walk);
         if (stopped && stopped())
             return pivots;
         const ViewCosines view(SequenceAngle(state.settings, range, i, angle));
-        SkipSection(
-            input, i, header.frameTotal, code, walk, skipped, [&](int64_t records, int32_t count) {
-                AddRecords(fits, input, code, records, count, view);
-            });
-        // A frame without points is the last one with points again, or, before any, what the
-        // store held before the walk.
-        if (skipped.frame == i)
-            continue;
-        if (skipped.frame > 0)
-            AddRecords(fits, input, skipped.formatCode, skipped.records, skipped.count, view);
-        else
-            fits.AddStore(state.store, view);
+        SkipSection(input, i, frames.announced, code, walk, [&](int64_t records, int32_t count) {
+            AddRecords(fits, input, code, records, count, view);
+        });
     }
     return fits.Fitted(pivots);
 }

@@ -28,13 +28,12 @@ inline FitFor SavedTurn(const Settings& settings)
 Pivots FitFrame(
     const FrameStore& store, const Settings& settings, const Pivots& pivots, FitFor turns);
 
-// The same for frames 1 to the last of input file number 1, open with header, as a sequence
+// The same for every frame of input file number 1, whose frames are `frames`, as a sequence
 // animation turns them: those of range one step further each, the others at angle 0; found
 // by a pass of its own over the input from its first section, with the frame counter and
-// one event pump per frame, as SequencePivots finds the centre. A frame without points is
-// made of the points the store then holds. Throws as a walk over the frames does. A pass
-// that `stopped` ends gives the pivots as they are.
-Pivots FitSequence(ToolState& state, const InputHeader& header, FrameRange range,
+// one event pump per frame, as SequencePivots finds the centre. Throws as a walk over the
+// frames does. A pass that `stopped` ends gives the pivots as they are.
+Pivots FitSequence(ToolState& state, const FrameTable& frames, FrameRange range,
     const Pivots& pivots, FitFor turns, const std::function<bool()>& stopped = {});
 
 }  // namespace orbivane

@@ -20,4 +20,11 @@ void ToolState::ShowFrameCounter(const std::string& text)
     window.ShowFrameCounter(text);
 }
 
+void ToolState::ShowLoadedFrames()
+{
+    const std::string frames = std::to_string(loadedFrames);
+    if (loadedFrames > 0 && frameCounter_ != frames)
+        ShowFrameCounter(frames);
+}
+
 }  // namespace orbivane

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "files/input_file.h"
 #include "ilda/frame_store.h"
+#include "ilda/frames_in_file.h"
 #include "tool/file_findings.h"
 #include "tool/file_table.h"
 #include "tool/settings.h"
@@ -27,6 +29,8 @@ public:
     bool IsEnabled(Control control) const;
     void ShowFrameCounter(const std::string& text);
     const std::string& FrameCounter() const { return frameCounter_; }
+    // The counter back at the frames of the file loaded, once a walk has counted them.
+    void ShowLoadedFrames();
 
     WindowPort& window;
     Settings settings;
@@ -34,6 +38,10 @@ public:
     FileTable files;
     // The frames of the file loaded last; 0 before the first load.
     int32_t loadedFrames = 0;
+    // Where each of them begins, and that file as the load found it: while it is unchanged,
+    // a frame is read straight from where it begins, and a walk knows the frames at once.
+    FrameTable loadedTable;
+    FileStamp loadedStamp;
     // The frame of that file that the store holds as a load reads it; kNoFrameHeld once a
     // walk over the file has read other frames into the store, which a One-frame command
     // must then read the chosen frame again for.

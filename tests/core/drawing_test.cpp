@@ -213,8 +213,8 @@ TEST_F(Drawing, AFullResolutionPreviewTurnsA2DPictureAboutItsCentre)
     const size_t before = window.views.size();
     Press();
     const Views views(window.views.begin() + static_cast<long>(before), window.views.end());
-    ASSERT_EQ(views.size(), 11u);
-    EXPECT_EQ(views.front(), loaded);
+    ASSERT_EQ(views.size(), 10u);
+    EXPECT_EQ(views.back(), loaded);  // a whole turn on
     for (const auto& view : views) {
         ASSERT_FALSE(view.empty());
         EXPECT_EQ(view.front(), (Line {129, 130, 129, 130}));
@@ -223,7 +223,7 @@ TEST_F(Drawing, AFullResolutionPreviewTurnsA2DPictureAboutItsCentre)
     testing::ScriptedWindow flat;
     auto store = std::make_unique<FrameStore>(state->store);
     DrawView(*store, flat, 36.0f, kLeft);
-    EXPECT_NE(flat.picture.front(), views[1].front());
+    EXPECT_NE(flat.picture.front(), views[0].front());
 }
 
 // The box is read for every view, so that ticking it changes a running preview.
@@ -234,11 +234,11 @@ TEST_F(Drawing, FullResolutionChangesARunningPreviewFromTheNextView)
     state->settings.Direction = kLeft;
     const size_t before = window.views.size();
     const int pumps = window.pumps;
-    // Pump 1 is the toggle's, pump n + 2 the one before view n.
-    window.OnPump(pumps + 4, [this] { state->settings.FullResolution = true; });
+    // Pump 1 is the toggle's, pump n + 1 the one before view n.
+    window.OnPump(pumps + 3, [this] { state->settings.FullResolution = true; });
     Press();
     const Views views(window.views.begin() + static_cast<long>(before), window.views.end());
-    ASSERT_EQ(views.size(), 11u);
+    ASSERT_EQ(views.size(), 10u);
     const auto viewAt = [this](float angle, bool full) {
         testing::ScriptedWindow other;
         auto store = std::make_unique<FrameStore>(state->store);
@@ -249,10 +249,10 @@ TEST_F(Drawing, FullResolutionChangesARunningPreviewFromTheNextView)
             DrawView(*store, other, angle, kLeft);
         return other.picture;
     };
-    EXPECT_EQ(views[1], viewAt(36.0f, false));
-    EXPECT_EQ(views[2], viewAt(72.0f, true));
-    EXPECT_NE(views[2], viewAt(72.0f, false));
-    EXPECT_EQ(views[10], viewAt(360.0f, true));
+    EXPECT_EQ(views[0], viewAt(36.0f, false));
+    EXPECT_EQ(views[1], viewAt(72.0f, true));
+    EXPECT_NE(views[1], viewAt(72.0f, false));
+    EXPECT_EQ(views[9], viewAt(360.0f, true));
 }
 
 }  // namespace

@@ -178,13 +178,14 @@ TEST_F(Export, OnlyStopTakesClicksWhileItRunsAndASecondExportStartsAgainAtZero)
     ExpectIdle(window);
 }
 
-TEST_F(Export, AnEmptyStoreWritesHeadersAlone)
+TEST_F(Export, AFileOfNoFrameIsRefusedAndLeavesSaveAsItWas)
 {
     IldaBytes bytes;
-    ASSERT_TRUE(Load("empty.ild", bytes.Header(0, 0, 0, 1)));
-    state->settings.FrameCount = 10;
-    EXPECT_EQ(testing::ReadAll((Saved(), PathOf("out.ild"))).size(), 10u * 32 + 32);
-    EXPECT_TRUE(window.picture.empty());
+    EXPECT_FALSE(Load("empty.ild", bytes.Header(0, 0, 0, 1).Header(0, 1, 0, 1).Point3D(1, 1, 1)));
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_NE(window.messages[0].prompt.find("it holds no frame"), std::string::npos);
+    EXPECT_FALSE(window.IsEnabled(Control::cmdSave));
+    EXPECT_EQ(state->loadedFrames, 0);
 }
 
 TEST_F(Export, ACancelTouchesNoFile)
@@ -476,7 +477,8 @@ TEST_F(SequenceExport, AFrameTotalOfZeroGivesOneSection)
     EXPECT_EQ(window.Caption(Shown::Label10), " 1/ 1");
 }
 
-TEST_F(SequenceExport, ASectionWithoutPointsRepeatsTheFrameBeforeOneStepFurther)
+// A section without points is the end section: what follows it is not written.
+TEST_F(SequenceExport, ASectionWithoutPointsEndsTheFramesItWrites)
 {
     IldaBytes bytes;
     FrameOf(bytes, 6, 0, 3, 9).Header(0, 0, 1, 3);
@@ -484,10 +486,11 @@ TEST_F(SequenceExport, ASectionWithoutPointsRepeatsTheFrameBeforeOneStepFurther)
     ASSERT_TRUE(Load("gap.ild", bytes.EndSection()));
     state->settings.Direction = kLeft;
     const auto sections = Saved();
-    ASSERT_EQ(sections.size(), 4u);
-    EXPECT_EQ(sections[1].pointCount, 6);
-    EXPECT_EQ(sections[1].records, RecordsAt(*StoreOf(6, 9), 240.0f, kLeft));
-    EXPECT_EQ(sections[2].pointCount, 2);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].pointCount, 6);
+    EXPECT_EQ(sections[0].frameTotal, 1);
+    EXPECT_EQ(sections[0].records, RecordsAt(*StoreOf(6, 9), 360.0f, kLeft));
+    EXPECT_EQ(sections[1].pointCount, 0);
 }
 
 TEST_F(SequenceExport, NinetyTwoRevolutionsWork)
@@ -595,7 +598,9 @@ struct ChangedInput {
     const char* name;
     IldaBytes (*bytes)();  // nothing: the file is gone
     const char* reason;
-    bool dialogShown;  // the failure comes while writing, not before the dialog
+    // The failure comes while writing, not before the dialog; a changed file's frames are
+    // counted again before it.
+    bool dialogShown;
 };
 
 void PrintTo(const ChangedInput& row, std::ostream* out)
@@ -622,10 +627,12 @@ TEST_P(SequenceExportFailure, ShowsAMessageAndLeavesNoOutput)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SequenceExportFailure,
     ::testing::Values(ChangedInput {"gone", nullptr, "cannot be opened", false},
-        ChangedInput {"total_too_large",
+        ChangedInput {"more_than_32767_frames",
             [] {
                 IldaBytes bytes;
-                return FrameOf(bytes, 1, 0, 0x8000, 1);
+                for (uint16_t i = 0; i <= 32767; ++i)
+                    FrameOf(bytes, 1, i, 2, 1);
+                return bytes;
             },
             "frame total is 32768 or more", false},
         ChangedInput {"too_many_points",
@@ -633,13 +640,13 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SequenceExportFailure,
                 IldaBytes bytes;
                 return FrameOf(bytes, 3, 0, 2, 1).OverfullSection(32001, 1, 2);
             },
-            "frame 2 has more than 32000 points", true},
+            "frame 2 has more than 32000 points", false},
         ChangedInput {"cut_short",
             [] {
                 IldaBytes bytes;
-                return FrameOf(bytes, 3, 0, 3, 1);
+                return FrameOf(bytes, 3, 0, 3, 1).Header(0, 3, 1, 3).Point3D(1, 1, 1);
             },
-            "ends in frame 2, before the 3 frames", true}),
+            "ends in frame 2, before the 3 frames", false}),
     [](const ::testing::TestParamInfo<ChangedInput>& row) { return std::string(row.param.name); });
 
 // Sections of every kind, and palettes, through both exports.
@@ -734,34 +741,33 @@ TEST_F(KindsExport, EachFrameIsWrittenInTheKindItWasReadIn)
     EXPECT_EQ(last[0].formatCode, 0);
 }
 
-// A section without points writes the frame the store keeps, in that frame's kind: an empty
-// indexed section after a true-colour frame, a palette between them, leaves it true colour.
-TEST_F(KindsExport, AnEmptySectionOfAnotherKindRepeatsTheFrameBeforeInItsOwnKind)
+// A section without points of another kind ends the frames as any end section does: the
+// palette before it colours no frame and is not written.
+TEST_F(KindsExport, AnEmptySectionOfAnotherKindEndsTheFrames)
 {
     IldaBytes bytes = TrueColourFrame(4, 0, 3, 3);
     bytes.Palette({{10, 11, 12}}).Header(0, 0, 1, 3);
     bytes.Append(TrueColourFrame(5, 2, 3, 40));
     ASSERT_TRUE(Load("gap.ild", bytes.EndSection()));
     const auto sections = SavedAs(kSequence);
-    ASSERT_EQ(sections.size(), 5u);
-    EXPECT_EQ(sections[1].formatCode, 2);
-    EXPECT_EQ(sections[2].formatCode, 4);
-    EXPECT_EQ(sections[2].pointCount, 5);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].formatCode, 4);
+    EXPECT_EQ(sections[0].frameTotal, 1);
     EXPECT_EQ(
-        sections[2].records, RecordsAt(*Loaded(TrueColourFrame(4, 0, 1, 3)), -240.0f, kRight));
-    EXPECT_EQ(sections[3].formatCode, 4);
+        sections[0].records, RecordsAt(*Loaded(TrueColourFrame(4, 0, 1, 3)), -360.0f, kRight));
+    EXPECT_EQ(sections[1].pointCount, 0);
 }
 
-TEST_F(KindsExport, PalettesGoWhereTheyStoodAndBeforeTheLastFrameOfItsPalette)
+// A palette after the last frame colours none and is not written.
+TEST_F(KindsExport, PalettesGoWhereTheyStoodBetweenTheFrames)
 {
     IldaBytes bytes;
     FrameOf(bytes, 3, 0, 4, 1).Palette({{10, 11, 12}, {13, 14, 15}});
-    FrameOf(bytes, 2, 1, 4, 2).Palette(0);
+    FrameOf(bytes, 2, 1, 4, 2);
     bytes.Header(1, 2, 2, 4).Point2D(0x30, 0x40, 0, 1).Point2D(0x50, 0x60, 64, 5);
     bytes.Palette({{99, 98, 97}});
     ASSERT_TRUE(Load("palettes.ild", bytes.EndSection()));
-    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2", "3", "4"}));
-    // The last section has no points: the store keeps frame 3 and the palette it was read with.
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2", "3"}));
     EXPECT_EQ(state->store.PointCount, 2);
     EXPECT_EQ(state->store.FramePalette.count, 2);
     EXPECT_EQ(state->store.PointRed[1], 13);
@@ -769,15 +775,15 @@ TEST_F(KindsExport, PalettesGoWhereTheyStoodAndBeforeTheLastFrameOfItsPalette)
 
     const Bytes first = PaletteSection({10, 11, 12, 13, 14, 15});
     const auto sequence = SavedAs(kSequence);
-    ASSERT_EQ(sequence.size(), 7u);
+    ASSERT_EQ(sequence.size(), 5u);
     EXPECT_EQ(Whole(sequence[1]), first);
-    EXPECT_EQ(Whole(sequence[4]), PaletteSection({99, 98, 97}));
-    for (const auto& [at, number] : {std::pair {0, 0}, {2, 1}, {3, 2}, {5, 3}}) {
+    for (const auto& [at, number] : {std::pair {0, 0}, {2, 1}, {3, 2}}) {
         EXPECT_EQ(sequence[at].formatCode, 0) << at;
         EXPECT_EQ(sequence[at].frameNumber, number) << at;
-        EXPECT_EQ(sequence[at].frameTotal, 4) << at;
+        EXPECT_EQ(sequence[at].frameTotal, 3) << at;
     }
-    EXPECT_EQ(sequence[5].pointCount, 2);
+    EXPECT_EQ(sequence[3].pointCount, 2);
+    EXPECT_EQ(sequence[4].pointCount, 0);
 
     state->settings.FrameCount = 10;
     const auto last = SavedAs(kLastFrame);
@@ -810,20 +816,21 @@ TEST_F(KindsExport, LeadingPalettesAreWrittenFirstAndTheTotalIsTheFirstFrames)
     EXPECT_EQ(last[1].formatCode, 0);
 }
 
-TEST_F(KindsExport, AFormatFiveTotalThatCountsTheEndSectionRepeatsTheLastFrame)
+TEST_F(KindsExport, AFormatFiveTotalThatCountsTheEndSectionWritesEachFrameOnce)
 {
     IldaBytes bytes = TrueColourFrame(5, 0, 3, 7);
     bytes.Append(TrueColourFrame(5, 1, 3, 70));
     ASSERT_TRUE(Load("five.ild", bytes.Header(5, 0, 2, 3)));
-    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2", "3"}));
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2"}));
     EXPECT_TRUE(state->store.TrueColour);
     const auto secondFrame = Loaded(TrueColourFrame(5, 0, 1, 70));
     EXPECT_EQ(state->store.PointX, secondFrame->PointX);
 
     const auto sequence = SavedAs(kSequence);
-    ASSERT_EQ(sequence.size(), 4u);
-    EXPECT_EQ(sequence[2].formatCode, 4);
-    EXPECT_EQ(sequence[2].records, RecordsAt(*secondFrame, -360.0f, kRight));
+    ASSERT_EQ(sequence.size(), 3u);
+    EXPECT_EQ(sequence[1].formatCode, 4);
+    EXPECT_EQ(sequence[1].frameTotal, 2);
+    EXPECT_EQ(sequence[1].records, RecordsAt(*secondFrame, -360.0f, kRight));
 
     state->settings.FrameCount = 10;
     const auto last = SavedAs(kLastFrame);
@@ -839,7 +846,7 @@ TEST_F(KindsExport, AnUnknownSectionOrAMissingSignatureFailsWithAMessageAndLeave
     FrameOf(later, 3, 0, 2, 1).Palette(2).Header(3, 1, 0, 0).Bytes({0, 1, 2, 3});
     IldaBytes unsigned_;
     unsigned_.Text("ILDX").Bytes({0, 0, 0, 0}).Text("name    company ");
-    unsigned_.Bytes({0, 1, 0, 0, 0, 2, 0, 0}).Point3D(1, 1, 1);
+    unsigned_.Bytes({0, 2, 0, 0, 0, 2, 0, 0}).Point3D(1, 1, 1);
     for (const auto& [bytes, reason] :
         {std::pair {later, "the section after frame 1 has format code 3"},
             std::pair {unsigned_,

@@ -199,14 +199,15 @@ TEST_F(GifExport, ABlankedPointDrawsNothing)
     }
 }
 
-TEST_F(GifExport, ABlackPointDrawsNothingAndAnEmptyFrameIsBlack)
+TEST_F(GifExport, ABlackPointDrawsNothingAndABlankedFrameIsBlack)
 {
     IldaBytes black;
     black.Header(5, 2, 0, 1).Point2DTrueColour(60, 60, 0, 0, 0, 0);
     black.Point2DTrueColour(200, 190, 0, 0, 0, 0);
-    IldaBytes empty;
-    empty.Header(5, 0, 0, 1).Header(5, 0, 0, 0);
-    for (const auto& [name, frame] : {std::pair {"black", black}, std::pair {"empty", empty}}) {
+    IldaBytes blanked;
+    blanked.Header(5, 2, 0, 1).Point2DTrueColour(60, 60, 64, 9, 9, 9);
+    blanked.Point2DTrueColour(200, 190, 64, 9, 9, 9);
+    for (const auto& [name, frame] : {std::pair {"black", black}, std::pair {"blanked", blanked}}) {
         SCOPED_TRACE(name);
         const ReadGif gif = SavedFrame(name, frame);
         ASSERT_EQ(gif.images.size(), 10u);

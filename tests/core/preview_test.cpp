@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "commands/preview_command.h"
+#include "commands/save_command.h"
 #include "preview/preview.h"
 #include "rotation/projection.h"
+#include "support/output_sections.h"
 #include "support/tool_fixture.h"
 #include "tool/draw_view.h"
 #include "tool/frame_pacer.h"
@@ -122,101 +124,137 @@ std::vector<float> Angles(float first, float step, int count)
     return angles;
 }
 
-TEST_F(Preview, OneRevolutionOfTenFramesToTheLeftShowsElevenViews)
+TEST_F(Preview, OneRevolutionOfTenFramesToTheLeftShowsTenViews)
 {
     LoadFrames(1);
     state->settings.FrameCount = 10;
     state->settings.Direction = kLeft;
     Press();
-    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(0, 36, 11), kLeft));
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(36, 36, 10), kLeft));
     const auto texts = ProgressTexts();
-    ASSERT_EQ(texts.size(), 11u);
-    EXPECT_EQ(texts.front(), " 0/ 10");
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_EQ(texts.front(), " 1/ 10");
     EXPECT_EQ(texts.back(), " 10/ 10");
     // The first view at once, each next one a frame time later at the default rate.
-    EXPECT_EQ(window.waits, Waits(10, FrameTime(kDefaultFrameRate)));
+    EXPECT_EQ(window.waits, Waits(9, FrameTime(kDefaultFrameRate)));
     ExpectIdle();
 }
 
-TEST_F(Preview, RightRunsDownFrom360To0)
+TEST_F(Preview, RightTurnsDownwardsFromOneStepOn)
 {
     LoadFrames(1);
     state->settings.FrameCount = 10;
     Press();
-    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(360, -36, 11), kRight));
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(-36, -36, 10), kRight));
 }
 
-struct ViewCount {
+struct SameViews {
     const char* name;
     uint8_t direction;
     int16_t frames;
     uint8_t revolutions;
-    size_t views;
-    const char* lastText;
 };
 
-void PrintTo(const ViewCount& row, std::ostream* out)
+void PrintTo(const SameViews& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-class PreviewViewCount : public Preview, public ::testing::WithParamInterface<ViewCount> { };
+class PreviewOfSave : public Preview, public ::testing::WithParamInterface<SameViews> {
+protected:
+    // The views that Save shows of the frames it writes, with the file's frame count.
+    Views SavedViews(size_t& framesWritten)
+    {
+        const size_t before = window.views.size();
+        window.saveAnswers.push_back(PathOf("saved.ild"));
+        EXPECT_EQ(SaveCommand(*state), SaveResult::Written);
+        size_t frames = 0;
+        for (const auto& section : testing::Sections(testing::ReadAll(PathOf("saved.ild"))))
+            frames += section.pointCount > 0 ? 1 : 0;
+        framesWritten = frames;
+        return Views(window.views.begin() + static_cast<long>(before), window.views.end());
+    }
+};
 
-// The angle is summed in 32-bit floats and the end is included, so rounding decides.
-TEST_P(PreviewViewCount, CountsViewsOverAllRevolutions)
+// The preview shows, in order, the views of exactly the frames that Save writes, counted 1/N to
+// N/N; with Loop it starts again at the first, so that the seam shows no view twice.
+TEST_P(PreviewOfSave, ShowsTheViewsOfTheFramesSaveWrites)
 {
-    const ViewCount& row = GetParam();
+    const SameViews& row = GetParam();
     LoadFrames(1);
     state->settings.Direction = row.direction;
     state->settings.FrameCount = row.frames;
     state->settings.Revolutions = row.revolutions;
+    size_t written = 0;
+    const Views saved = SavedViews(written);
+    ASSERT_EQ(written, static_cast<size_t>(row.frames));
+    ASSERT_EQ(saved.size(), written);
+
+    viewsBefore = window.views.size();
+    label10Before = window.captions[Shown::Label10].size();
     Press();
-    EXPECT_EQ(PreviewViews().size(), row.views);
-    EXPECT_EQ(ProgressTexts().back(), row.lastText);
+    EXPECT_EQ(PreviewViews(), saved);
+    const std::string total = std::to_string(row.frames);
+    const auto texts = ProgressTexts();
+    ASSERT_EQ(texts.size(), saved.size());
+    EXPECT_EQ(texts.front(), " 1/ " + total);
+    EXPECT_EQ(texts.back(), " " + total + "/ " + total);
     EXPECT_TRUE(window.messages.empty());
+    ExpectIdle();
+
+    viewsBefore = window.views.size();
+    state->settings.Loop = true;
+    StopAfterViews(saved.size() + 2);
+    Press();
+    Views twice = saved;
+    twice.insert(twice.end(), saved.begin(), saved.begin() + 2);
+    EXPECT_EQ(PreviewViews(), twice);
     ExpectIdle();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounding, PreviewViewCount,
-    ::testing::Values(ViewCount {"left_200", kLeft, 200, 1, 201, " 200/ 200"},
-        ViewCount {"right_200", kRight, 200, 1, 201, " 200/ 200"},
-        ViewCount {"up_200_twice", kUp, 200, 2, 200, " 199/ 200"},
-        ViewCount {"revolutions_92", kDown, 1000, 92, 92 * 11, " 1011/ 1000"},
-        ViewCount {"revolutions_255", kLeft, 10, 255, 255, " 254/ 10"}),
-    [](const ::testing::TestParamInfo<ViewCount>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, PreviewOfSave,
+    ::testing::Values(SameViews {"left_10", kLeft, 10, 1}, SameViews {"right_200", kRight, 200, 1},
+        SameViews {"up_200_twice", kUp, 200, 2}, SameViews {"down_1000_92", kDown, 1000, 92},
+        SameViews {"left_10_255", kLeft, 10, 255},
+        SameViews {"clockwise_30_3", kClockwise, 30, 3}),
+    [](const ::testing::TestParamInfo<SameViews>& row) { return std::string(row.param.name); });
 
-TEST_F(Preview, AStopInAViewsPumpEndsAfterItsProgressTextWithoutDrawingIt)
+TEST_F(Preview, AStopInAViewsPumpEndsBeforeItsProgressTextWithoutDrawingIt)
 {
     LoadFrames(1);
     state->settings.FrameCount = 10;
     state->settings.Direction = kLeft;
     InPump(4, [this] { Press(); });  // pump 1 is the toggle's, pump n + 1 view n's
     Press();
-    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(0, 36, 2), kLeft));
-    EXPECT_EQ(ProgressTexts(), (std::vector<std::string> {" 0/ 10", " 1/ 10", " 2/ 10"}));
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(36, 36, 2), kLeft));
+    EXPECT_EQ(ProgressTexts(), (std::vector<std::string> {" 1/ 10", " 2/ 10"}));
     EXPECT_EQ(window.pumps - pumpsBefore, 4);
     ExpectIdle();
 }
 
-TEST_F(Preview, FrameCountShowsAtOnceAndStepsFromTheNextRevolution)
+// Frames and Revolutions are read when a play starts: a change shows when the preview loops.
+TEST_F(Preview, FramesAndRevolutionsTakeEffectWhenThePreviewNextStartsOrLoops)
 {
     LoadFrames(1);
     state->settings.FrameCount = 10;
     state->settings.Revolutions = 2;
     state->settings.Direction = kLeft;
+    state->settings.Loop = true;
     InPump(3, [this] {
         state->settings.FrameCount = 20;
-        state->settings.Revolutions = 1;  // the number of revolutions is fixed at the start
+        state->settings.Revolutions = 1;
     });
+    StopAfterViews(15);
     Press();
-    std::vector<float> angles = Angles(0, 72, 6);
-    const std::vector<float> second = Angles(0, 18, 21);  // 1 x 360 / 20
+    std::vector<float> angles = Angles(72, 72, 10);
+    const std::vector<float> second = Angles(18, 18, 5);  // 1 x 360 / 20
     angles.insert(angles.end(), second.begin(), second.end());
     EXPECT_EQ(PreviewViews(), ViewsAt(angles, kLeft));
     const auto texts = ProgressTexts();
-    EXPECT_EQ(texts[0], " 0/ 10");
-    EXPECT_EQ(texts[1], " 1/ 20");
-    EXPECT_EQ(texts.back(), " 26/ 20");
+    ASSERT_EQ(texts.size(), 15u);
+    EXPECT_EQ(texts[1], " 2/ 10");
+    EXPECT_EQ(texts[9], " 10/ 10");
+    EXPECT_EQ(texts[10], " 1/ 20");
 }
 
 TEST_F(Preview, DirectionIsReadOnceAtTheStart)
@@ -226,7 +264,7 @@ TEST_F(Preview, DirectionIsReadOnceAtTheStart)
     state->settings.Direction = kUp;
     InPump(3, [this] { state->settings.Direction = kRight; });
     Press();
-    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(0, 36, 11), kUp));
+    EXPECT_EQ(PreviewViews(), ViewsAt(Angles(36, 36, 10), kUp));
 }
 
 TEST_F(Preview, AClickInTheTogglesOwnPumpDoesNotStartASecondPreview)
@@ -269,10 +307,10 @@ TEST_F(Preview, EachViewStaysOneFrameTimeAtTheRateSet)
     LoadFrames(1);
     state->settings.FrameCount = 10;
     state->settings.FrameRate = 4;
-    InPump(5, [this] { state->settings.FrameRate = 100; });  // pump n + 2 comes before view n
+    InPump(5, [this] { state->settings.FrameRate = 100; });  // pump n + 1 comes before view n
     Press();
-    EXPECT_EQ(PreviewViews().size(), 11u);
-    EXPECT_EQ(Gaps(), Repeated({milliseconds(250), milliseconds(250)}, 8, milliseconds(10)));
+    EXPECT_EQ(PreviewViews().size(), 10u);
+    EXPECT_EQ(Gaps(), Repeated({milliseconds(250), milliseconds(250)}, 7, milliseconds(10)));
 }
 
 // Drawing is timed by the clock too: a view that takes longer than its frame time is shown
@@ -284,15 +322,15 @@ TEST_F(Preview, AViewSlowerThanItsTimeIsShownLateAndNoneIsSkipped)
     state->settings.FrameRate = 10;
     window.viewTime = milliseconds(250);
     Press();
-    EXPECT_EQ(PreviewViews().size(), 11u);
+    EXPECT_EQ(PreviewViews().size(), 10u);
     EXPECT_TRUE(window.waits.empty());
-    EXPECT_EQ(Gaps(), Waits(10, milliseconds(250)));
+    EXPECT_EQ(Gaps(), Waits(9, milliseconds(250)));
 
     LoadFrames(1);
     window.viewTime = milliseconds(40);
     Press();
-    EXPECT_EQ(window.waits, Waits(10, milliseconds(60)));
-    EXPECT_EQ(Gaps(), Waits(10, milliseconds(100)));
+    EXPECT_EQ(window.waits, Waits(9, milliseconds(60)));
+    EXPECT_EQ(Gaps(), Waits(9, milliseconds(100)));
 }
 
 TEST_F(Preview, AStopDoesNotWaitForTheFrameTime)
@@ -314,17 +352,17 @@ TEST_F(Preview, LoopStartsAgainFromTheFirstViewUntilStopped)
     state->settings.FrameCount = 10;
     state->settings.Direction = kLeft;
     state->settings.Loop = true;
-    StopAfterViews(25);
+    StopAfterViews(23);
     Press();
-    std::vector<float> angles = Angles(0, 36, 11);
+    std::vector<float> angles = Angles(36, 36, 10);
     const std::vector<float> once = angles;
     angles.insert(angles.end(), once.begin(), once.end());
     angles.insert(angles.end(), once.begin(), once.begin() + 3);
     EXPECT_EQ(PreviewViews(), ViewsAt(angles, kLeft));
     const auto texts = ProgressTexts();
-    ASSERT_EQ(texts.size(), 26u);
-    EXPECT_EQ(texts[10], " 10/ 10");
-    EXPECT_EQ(texts[11], " 0/ 10");
+    ASSERT_EQ(texts.size(), 23u);
+    EXPECT_EQ(texts[9], " 10/ 10");
+    EXPECT_EQ(texts[10], " 1/ 10");
     ExpectIdle();
 }
 
@@ -336,18 +374,8 @@ TEST_F(Preview, LoopClearedWhilePlayingEndsAtTheEndOfThePlay)
     state->settings.Loop = true;
     InPump(15, [this] { state->settings.Loop = false; });  // in the second play
     Press();
-    EXPECT_EQ(PreviewViews().size(), 22u);
+    EXPECT_EQ(PreviewViews().size(), 20u);
     ExpectIdle();
-}
-
-TEST_F(Preview, AnEmptyStoreStillCountsViews)
-{
-    IldaBytes bytes;
-    ASSERT_TRUE(Load("empty.ild", bytes.Header(0, 0, 0, 1).EndSection()));
-    viewsBefore = window.views.size();
-    state->settings.FrameCount = 10;
-    Press();
-    EXPECT_EQ(PreviewViews(), Views(11));
 }
 
 // The sequence preview walks the file again.
@@ -443,8 +471,9 @@ TEST_F(SequencePreview, AboutThePictureAPassComesFirstAndStopEndsIt)
     InPump(window.pumps - pumpsBefore + 3, [this] { Press(); });
     Press();
     EXPECT_EQ(window.views.size(), views);
-    // The pass ends at frame 1, and the walk after it at its first frame.
-    EXPECT_EQ(FrameCounter(countedAgain), (std::vector<std::string> {"1", "1"}));
+    // The pass ends at frame 1, and the walk after it at its first frame; then the counter
+    // shows the file's frames again.
+    EXPECT_EQ(FrameCounter(countedAgain), (std::vector<std::string> {"1", "1", "4"}));
     ExpectIdle();
 }
 
@@ -466,16 +495,19 @@ TEST_F(SequencePreview, AFrameTotalOfZeroPlaysOneFrame)
     EXPECT_EQ(window.Caption(Shown::Label10), " 1/ 1");
 }
 
-TEST_F(SequencePreview, ASectionWithoutPointsShowsTheFrameBeforeOneStepFurther)
+// A section without points is the end section: the frames after it are not the file's.
+TEST_F(SequencePreview, ASectionWithoutPointsEndsTheFrames)
 {
     IldaBytes bytes;
-    TurningFrame(bytes, 0, 3).Header(0, 0, 1, 3);
+    TurningFrame(bytes, 0, 3);
+    TurningFrame(bytes, 1, 3).Header(0, 0, 2, 3);
     TurningFrame(bytes, 2, 3);
     ASSERT_TRUE(Load("gap.ild", bytes.EndSection()));
     viewsBefore = window.views.size();
     state->settings.Direction = kUp;
     Press();
-    EXPECT_EQ(PreviewViews(), (Views {ViewAt(120, kUp), ViewAt(240, kUp), {}, ViewAt(360, kUp)}));
+    EXPECT_EQ(PreviewViews(), (Views {ViewAt(180, kUp), {}, ViewAt(360, kUp)}));
+    EXPECT_EQ(window.Caption(Shown::Label10), " 2/ 2");
 }
 
 TEST_F(SequencePreview, ADirectionChangeTakesEffectFromTheNextFrame)
@@ -496,9 +528,14 @@ TEST_F(SequencePreview, AStopInAFramesFirstPumpEndsWithThatFrameReadButNotDrawn)
 {
     LoadFrames(40);
     InPump(2 + 2 * 4 + 1, [this] { Press(); });  // frame 5's first pump
+    const size_t counted = window.captions[Shown::Label9].size();
     Press();
     EXPECT_EQ(PreviewViews(), ViewsAt(Angles(-9, -9, 4), kRight));
-    EXPECT_EQ(window.Caption(Shown::Label9), "5");
+    // The counter counts to the frame reached, then shows the file's frames again.
+    const std::vector<std::string> counter = FrameCounter(counted);
+    ASSERT_EQ(counter.size(), 6u);
+    EXPECT_EQ(counter[4], "5");
+    EXPECT_EQ(counter[5], "40");
     EXPECT_EQ(window.Caption(Shown::Label10), " 4/ 40");
     ExpectIdle();
 }
@@ -515,7 +552,7 @@ TEST_F(SequencePreview, AStopInAFramesSecondPumpDrawsItAndReadsOneMoreWithComman
     });
     Press();
     EXPECT_EQ(PreviewViews(), ViewsAt(Angles(-9, -9, 4), kRight));
-    EXPECT_EQ(window.Caption(Shown::Label9), "5");
+    EXPECT_EQ(window.Caption(Shown::Label9), "40");
     ExpectIdle();
 }
 
@@ -606,7 +643,7 @@ INSTANTIATE_TEST_SUITE_P(Damaged, SequencePreviewFailure,
         SequenceFailure {"cut",
             [] {
                 IldaBytes bytes;
-                return TurningFrame(bytes, 0, 3);
+                return TurningFrame(bytes, 0, 3).Header(0, 2, 1, 3).Point3D(1, 1, 1);
             },
             "ends in frame 2, before the 3 frames"},
         SequenceFailure {"too_many_points",
@@ -619,7 +656,7 @@ INSTANTIATE_TEST_SUITE_P(Damaged, SequencePreviewFailure,
             [] {
                 IldaBytes bytes;
                 bytes.Text("ilda").Bytes({0, 0, 0, 0}).Text("frame   fixture ");
-                return bytes.Bytes({0, 1, 0, 0, 0, 3, 0, 0}).Point3D(1, 1, 1);
+                return bytes.Bytes({0, 2, 0, 0, 0, 3, 0, 0}).Point3D(1, 1, 1);
             },
             "The file does not look like an ILDA file: it does not begin with \"ILDA\". The "
             "preview stopped: "}),

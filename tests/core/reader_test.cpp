@@ -58,63 +58,104 @@ TEST_F(Reader, WalksEveryFrameAndDrawsTheLastFromItsOwnFirstPoint)
 }
 
 // No line comes from the corner of the area, from the file loaded before, or from a frame
-// before the last, however many empty frames stand between.
+// before the last, however many palettes stand between.
 TEST_F(Reader, ThePenStartsAtTheLastFramesFirstPoint)
 {
     IldaBytes earlier;
     earlier.Header(0, 1, 0, 1);
     ASSERT_TRUE(Load("earlier.ild", AddPoint(earlier, 30, 40)));
     IldaBytes bytes;
-    bytes.Header(0, 0, 0, 2).Header(0, 1, 1, 2);
-    ASSERT_TRUE(Load("empty-first.ild", AddPoint(bytes, 1, 1)));
+    bytes.Palette(2).Header(0, 1, 0, 1);
+    ASSERT_TRUE(Load("palette-first.ild", AddPoint(bytes, 1, 1)));
     EXPECT_EQ(window.picture, (std::vector<Line> {{3, 256, 3, 256}}));
 
     IldaBytes gap;
-    gap.Header(0, 1, 0, 3);
-    AddPoint(gap, 10, 20).Header(0, 0, 1, 3).Header(0, 1, 2, 3);
+    gap.Header(0, 1, 0, 2);
+    AddPoint(gap, 10, 20).Palette(3).Palette(1).Header(0, 1, 1, 2);
     ASSERT_TRUE(Load("gap.ild", AddPoint(gap, 1, 1)));
     EXPECT_EQ(window.picture, (std::vector<Line> {{3, 256, 3, 256}}));
 }
 
-TEST_F(Reader, AFrameTotalOfZeroReadsOneFrameAndTheSignatureIsNotRead)
-{
+// Files of three frames, frame k a point whose X high byte is k, told apart by how their
+// sections end and what their headers say.
+struct FramesCase {
+    const char* name;
     IldaBytes bytes;
-    bytes.Text("XXXX").Bytes({0, 0, 0, 0}).Text("name    company ").Bytes({0, 1, 0, 0, 0, 0, 0, 0});
-    AddPoint(bytes, 254, 254);
-    bytes.Header(0, 5, 1, 0);  // never read
-    ASSERT_TRUE(Load("zero.ild", bytes));
-    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1"}));
-    EXPECT_EQ(state->store.PointCount, 1);
-    EXPECT_EQ(state->store.PointX[1], 254);
+};
+
+void PrintTo(const FramesCase& row, std::ostream* out)
+{
+    *out << row.name;
 }
 
-TEST_F(Reader, SectionsBeyondTheTotalStayUnread)
+// Frame k of three, under the given header total and signature.
+IldaBytes& FrameOfThree(IldaBytes& bytes, int k, uint16_t total, const char* signature = "ILDA")
 {
-    IldaBytes bytes;
-    bytes.Header(0, 1, 0, 1);
-    AddPoint(bytes, 50, 60);
-    bytes.Header(0, 1, 1, 1);
-    AddPoint(bytes, 70, 80);
-    ASSERT_TRUE(Load("more.ild", bytes));
-    EXPECT_EQ(state->store.PointX[1], 50);
+    bytes.Text(signature).Bytes({0, 0, 0, 0}).Text("frame   fixture ");
+    bytes.Bytes({0, 1, 0, static_cast<uint8_t>(k - 1)});
+    bytes.Bytes({static_cast<uint8_t>(total >> 8), static_cast<uint8_t>(total & 0xFF), 0, 0});
+    return bytes.Point3D(static_cast<uint8_t>(k), 0x40, 0x40, k == 3 ? 128 : 0, 7);
 }
 
-TEST_F(Reader, ATotalOneAboveTheSectionsMakesTheEndSectionTheLastFrame)
+IldaBytes ThreeFrames(uint16_t total, bool endSection = true)
 {
-    IldaBytes earlier;
-    earlier.Header(0, 2, 0, 1);
-    ASSERT_TRUE(Load("earlier.ild", AddPoint(AddPoint(earlier, 90, 90), 91, 91)));
     IldaBytes bytes;
-    bytes.Header(0, 1, 0, 2);
-    AddPoint(bytes, 50, 60);
-    bytes.EndSection();
-    window.picture = {{1, 2, 3, 4}};
-    ASSERT_TRUE(Load("end.ild", bytes));
-    EXPECT_TRUE(window.picture.empty());
-    EXPECT_EQ(window.clears, 2);  // one for each load
-    EXPECT_EQ(state->store.PointCount, 1);
-    EXPECT_EQ(state->store.PointX[1], 50);
+    for (int k = 1; k <= 3; ++k)
+        FrameOfThree(bytes, k, total);
+    return endSection ? bytes.EndSection() : bytes;
 }
+
+class FramesAsTheyAre : public Reader, public ::testing::WithParamInterface<FramesCase> { };
+
+// The frames are the sections, whatever the totals say: the counter, the last frame and every
+// frame chosen follow them.
+TEST_P(FramesAsTheyAre, AreCountedFromTheSections)
+{
+    ASSERT_TRUE(Load(std::string(GetParam().name) + ".ild", GetParam().bytes));
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(window.captions[Shown::Label9], (std::vector<std::string> {"1", "2", "3"}));
+    EXPECT_EQ(state->loadedFrames, 3);
+    EXPECT_EQ(state->settings.Frame, 3);
+    EXPECT_EQ(state->store.PointX[1], ConvertValue(3));
+    EXPECT_FALSE(window.picture.empty());
+    for (int32_t k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(ChooseFrameCommand(*state, k));
+        EXPECT_EQ(state->store.PointX[1], ConvertValue(static_cast<uint8_t>(k)));
+    }
+    EXPECT_FALSE(ChooseFrameCommand(*state, 4));
+    EXPECT_EQ(window.Caption(Shown::Label9), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, FramesAsTheyAre,
+    ::testing::Values(FramesCase {"right", ThreeFrames(3)},
+        FramesCase {"one_too_high", ThreeFrames(4)}, FramesCase {"one_too_low", ThreeFrames(2)},
+        FramesCase {"zero", ThreeFrames(0)},
+        FramesCase {"larger_without_end_section", ThreeFrames(9, false)},
+        FramesCase {"palettes_between_and_bytes_after_the_end",
+            [] {
+                IldaBytes bytes;
+                bytes.Palette(2);
+                FrameOfThree(bytes, 1, 3).Palette(3);
+                FrameOfThree(bytes, 2, 3);
+                FrameOfThree(bytes, 3, 3).EndSection();
+                return FrameOfThree(bytes, 4, 3).Bytes({1, 2, 3});
+            }()},
+        FramesCase {"a_header_without_the_signature_after_them",
+            [] {
+                IldaBytes bytes = ThreeFrames(3, false);
+                return FrameOfThree(bytes, 4, 3, "ilda");
+            }()},
+        FramesCase {"bytes_after_them_without_an_end_section",
+            ThreeFrames(1, false).Bytes({0, 0, 0})},
+        FramesCase {"without_the_signature_to_its_end_section",
+            [] {
+                IldaBytes bytes;
+                for (int k = 1; k <= 3; ++k)
+                    FrameOfThree(bytes, k, 1, "ilda");
+                return bytes.EndSection().Header(0, 1, 3, 3).Point3D(9, 9, 9);
+            }()}),
+    [](const ::testing::TestParamInfo<FramesCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Reader, AShorterFrameLeavesTheLongerFramesTailInTheStore)
 {
@@ -130,10 +171,10 @@ TEST_F(Reader, AShorterFrameLeavesTheLongerFramesTailInTheStore)
     ASSERT_TRUE(header);
     SectionWalk walk;
     ReadFrameOfWalk(
-        *state, 1, *header, walk, [] {}, [](int32_t) {});
+        *state, 1, FrameTable {}, walk, [] {}, [](int32_t) {});
     EXPECT_EQ(walk.position, 1 + 32 + 9 * 8);
     ReadFrameOfWalk(
-        *state, 2, *header, walk, [] {}, [](int32_t) {});
+        *state, 2, FrameTable {}, walk, [] {}, [](int32_t) {});
     EXPECT_EQ(state->store.PointCount, 5);
     EXPECT_EQ(state->store.PointX[5], 105);
     EXPECT_EQ(state->store.PointX[6], 6);
@@ -148,7 +189,7 @@ TEST_F(Reader, StopsAtPoint32001AfterStoring32000)
     ASSERT_TRUE(header);
     SectionWalk walk;
     EXPECT_THROW(ReadFrameOfWalk(
-                     *state, 1, *header, walk, [] {}, [](int32_t) {}),
+                     *state, 1, FrameTable {}, walk, [] {}, [](int32_t) {}),
         IndexOutOfRange);
     EXPECT_EQ(state->store.PointCount, 32000);
     EXPECT_EQ(state->store.PointX[31999], ConvertValue(31999 % 256));
@@ -225,9 +266,12 @@ IldaBytes PointCountTooLarge()
     return bytes.Header(0, 0x8000, 1, 2);
 }
 
-IldaBytes FrameTotalTooLarge()
+IldaBytes TooManyFrames()
 {
-    return IldaBytes().Header(0, 1, 0, 0x8000).Point3D(1, 1, 1);
+    IldaBytes bytes;
+    for (int frame = 0; frame <= 32767; ++frame)
+        bytes.Header(0, 1, static_cast<uint16_t>(frame), 32767).Point3D(1, 1, 1);
+    return bytes;
 }
 
 IldaBytes TooManyPoints()
@@ -286,6 +330,16 @@ IldaBytes CodeSixLater()
     return bytes.Header(6, 1, 1, 2).Point3D(2, 2, 2);
 }
 
+IldaBytes FirstPaletteOf257Colours()
+{
+    return IldaBytes().Palette(257).Header(0, 1, 0, 1).Point3D(1, 1, 1);
+}
+
+IldaBytes FirstPaletteCutShort()
+{
+    return IldaBytes().Palette(2).Header(2, 5, 0, 0).Bytes({1, 2, 3});
+}
+
 IldaBytes PaletteCutShort()
 {
     IldaBytes bytes;
@@ -311,7 +365,7 @@ TEST_P(FailedLoadTable, TellsWhatIsWrongAndLeavesTheWindowAsItWas)
 INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
     ::testing::Values(
         BadFile {"count", PointCountTooLarge(), "frame 2 has a point count of 32768 or more"},
-        BadFile {"total", FrameTotalTooLarge(), "frame total is 32768 or more"},
+        BadFile {"frames", TooManyFrames(), "frame total is 32768 or more"},
         BadFile {"points", TooManyPoints(), "frame 1 has more than 32000 points"},
         BadFile {"points_earlier", TooManyPointsEarlier(), "frame 1 has more than 32000 points"},
         BadFile {"short", EndsEarly(), "ends in frame 2, before the 3 frames"},
@@ -322,7 +376,15 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
             "the palette after frame 1 has 257 colours, more than the 256"},
         BadFile {"code_3_later", CodeThreeLater(), "the section after frame 2 has format code 3"},
         BadFile {"code_6_later", CodeSixLater(), "the section after frame 1 has format code 6"},
-        BadFile {"palette_cut", PaletteCutShort(), "ends in frame 2, before the 2 frames"}),
+        BadFile {"palette_cut", PaletteCutShort(), "ends in frame 2, before the 2 frames"},
+        BadFile {"first_palette_257", FirstPaletteOf257Colours(),
+            "the palette before frame 1 has 257 colours, more than the 256"},
+        BadFile {"first_palette_cut", FirstPaletteCutShort(), "ends in frame 1"},
+        BadFile {"short_of_a_total_too_low",
+            IldaBytes().Header(0, 1, 0, 1).Point3D(1, 1, 1).Header(0, 3, 1, 1).Point3D(2, 2, 2),
+            "ends in frame 2, in the middle of a section"},
+        BadFile {"no_frame", IldaBytes().EndSection().Header(0, 1, 0, 1).Point3D(1, 1, 1),
+            "it holds no frame"}),
     [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
 
 // Beside the refusal of 257: a palette of as many colours as an index can name is a palette.
@@ -375,11 +437,9 @@ TEST_F(FailedLoad, ColourTablesAreRefusedWithTheirMessagesAndTheFileIsClosed)
     two.Palette(3).Palette(2);
     IldaBytes beforeEnd;
     beforeEnd.Palette(3).EndSection();
-    IldaBytes oversized;
-    oversized.Palette(257).Header(0, 1, 0, 1).Point3D(1, 1, 1);
-    IldaBytes damaged;
-    damaged.Palette(2).Palette(5);
-    damaged.Bytes({1, 2, 3});
+    IldaBytes trailing;
+    trailing.Palette(2).Palette(5);
+    trailing.Bytes({1, 2, 3});
     IldaBytes beforeCodeThree;
     beforeCodeThree.Palette(1).Header(3, 1, 0, 1).Bytes({0, 1, 2, 3});
     IldaBytes truecolourTable;
@@ -387,8 +447,7 @@ TEST_F(FailedLoad, ColourTablesAreRefusedWithTheirMessagesAndTheFileIsClosed)
     const std::vector<std::tuple<const char*, IldaBytes, const char*>> rows {
         {"one palette", IldaBytes().Palette(1), palettes}, {"palettes alone", two, palettes},
         {"palette and end section", beforeEnd, palettes},
-        {"oversized palette before a frame", oversized, palettes},
-        {"damaged palette", damaged, palettes},
+        {"palettes and bytes after them", trailing, palettes},
         {"palette before code 3", beforeCodeThree, palettes},
         {"code 3", truecolourTable, "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"}};
     for (const auto& [name, bytes, prompt] : rows) {
@@ -433,23 +492,37 @@ TEST_F(FailedLoad, AFileWithoutTheSignatureIsToldFirstThatItDoesNotLookLikeIlda)
     }
 }
 
+// Cut anywhere but right after a section, the file fails; cut there, it holds the frames
+// before the cut.
 TEST_F(FailedLoad, ACutFileFailsCleanlyAtEveryLength)
 {
     IldaBytes bytes;
     bytes.Header(0, 2, 0, 2).Point3D(1, 2, 3).Point3D(4, 5, 6);
+    const size_t firstEnd = bytes.Data().size();
     bytes.Header(0, 1, 1, 2).Point3D(7, 8, 9, 64);
     const auto& whole = bytes.Data();
+    // Fewer bytes than the signature after a frame are no header.
+    const auto endsAfterFirst = [&](size_t length) {
+        return length >= firstEnd && length < firstEnd + 4;
+    };
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         window.messages.clear();
         IldaBytes cut;
         for (size_t i = 0; i < length; ++i)
             cut.Bytes({whole[i]});
+        if (endsAfterFirst(length)) {
+            EXPECT_TRUE(Load("cut.ild", cut));
+            EXPECT_EQ(state->loadedFrames, 1);
+            ASSERT_TRUE(Open(goodPath));
+            continue;
+        }
         EXPECT_FALSE(Load("cut.ild", cut));
         EXPECT_EQ(window.messages.size(), 1u);
         ExpectUnchanged();
     }
     EXPECT_TRUE(Load("cut.ild", bytes));
+    EXPECT_EQ(state->loadedFrames, 2);
 }
 
 // Frames of 64 KiB and more are skimmed a record and a header at a time, smaller ones
@@ -475,10 +548,10 @@ TEST_F(FailedLoad, ACutFileOfLargeAndSmallFramesFailsInTheFrameItCuts)
         const char* reason;
     } cuts[] = {
         {firstEnd - 1, "ends in frame 1"},
-        {firstEnd, "ends in frame 2"},
+        {firstEnd + 4, "ends in frame 2"},
         {firstEnd + 31, "ends in frame 2"},
         {thirdEnd - 8, "ends in frame 3"},
-        {thirdEnd, "ends in frame 4"},
+        {thirdEnd + 4, "ends in frame 4"},
         {whole.size() - 1, "ends in frame 4"},
     };
     for (const auto& cut : cuts) {
@@ -616,7 +689,7 @@ TEST_F(Reader, A2DFrameStoresZ0AtFullResolutionOverA3DOneAndAnEmptyFrameKeepsBot
     SectionWalk walk;
     for (int32_t frame = 1; frame <= 3; ++frame)
         ReadFrameOfWalk(
-            *state, frame, *header, walk, [] {}, [](int32_t) {});
+            *state, frame, FrameTable {}, walk, [] {}, [](int32_t) {});
     state->files.CloseInput(FileTable::kInput);
     const FrameStore& store = state->store;
     EXPECT_EQ(store.PointCount, 1);

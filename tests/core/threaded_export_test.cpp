@@ -38,9 +38,9 @@ void Points(IldaBytes& bytes, uint8_t formatCode, uint16_t count, int seed)
     }
 }
 
-// Frames of one format with palettes between some of them and one section without points, of
-// emptyFormatCode where given.
-IldaBytes Sequence(uint8_t formatCode, int damagedFrame = 0, int emptyFormatCode = -1)
+// Frames of one format with palettes between some of them and one frame of a single point,
+// of otherFormatCode where given.
+IldaBytes Sequence(uint8_t formatCode, int damagedFrame = 0, int otherFormatCode = -1)
 {
     IldaBytes bytes;
     for (uint16_t i = 1; i <= kFrames; ++i) {
@@ -50,11 +50,11 @@ IldaBytes Sequence(uint8_t formatCode, int damagedFrame = 0, int emptyFormatCode
             bytes.OverfullSection(32001, i - 1, kFrames);
             continue;
         }
-        const uint16_t count = i == 17 ? 0 : kPoints;
-        const bool otherKind = count == 0 && emptyFormatCode >= 0;
-        bytes.Header(
-            otherKind ? static_cast<uint8_t>(emptyFormatCode) : formatCode, count, i - 1, kFrames);
-        Points(bytes, formatCode, count, i);
+        const uint16_t count = i == 17 ? 1 : kPoints;
+        const uint8_t code = i == 17 && otherFormatCode >= 0 ? static_cast<uint8_t>(otherFormatCode)
+                                                             : formatCode;
+        bytes.Header(code, count, i - 1, kFrames);
+        Points(bytes, code, count, i);
     }
     return bytes.EndSection();
 }
@@ -153,7 +153,7 @@ struct Case {
     uint8_t pivot = kAboutSpace;
     int32_t from = kFirstFrame;  // and To: a range of the sequence, or the frame to turn
     int32_t to = kLastOfFile;
-    int emptyFormatCode = -1;  // of the section without points, when not formatCode
+    int otherFormatCode = -1;  // of the frame of a single point, when not formatCode
     bool fit = false;
 };
 
@@ -168,7 +168,7 @@ protected:
     {
         ThreadedExport::SetUp();
         const Case& row = GetParam();
-        ASSERT_TRUE(Load("input.ild", Sequence(row.formatCode, 0, row.emptyFormatCode)));
+        ASSERT_TRUE(Load("input.ild", Sequence(row.formatCode, 0, row.otherFormatCode)));
         state->settings.SourceMode = row.source;
         state->settings.FullResolution = row.fullResolution;
         state->settings.Direction = row.direction;
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadedExportCases,
         Case {"last_frame_true_colour_full_resolution", 5, kLastFrame, true},
         Case {"sequence_indexed", 0, kSequence, false},
         Case {"sequence_true_colour", 5, kSequence, false},
-        Case {"sequence_true_colour_with_an_empty_indexed_section", 5, kSequence, false, kUp,
+        Case {"sequence_true_colour_with_an_indexed_frame", 5, kSequence, false, kUp,
             kAboutSpace, kFirstFrame, kLastOfFile, 0},
         Case {"sequence_indexed_full_resolution", 0, kSequence, true},
         Case {"sequence_range_about_the_picture_clockwise", 0, kSequence, false, kClockwise,

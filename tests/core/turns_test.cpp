@@ -280,7 +280,7 @@ TEST_F(Turns, AtFullResolutionTheFramesAroundARangeStandAtZero)
 
 class SequenceCentre : public Turns {
 protected:
-    // Frame 1 and 5 reach far out; 2 and 4 have points, 3 has none; a palette before 4.
+    // Frame 1 and 5 reach far out; 2, 3 and 4 lie within; a palette before 4.
     void SetUp() override
     {
         Turns::SetUp();
@@ -288,7 +288,7 @@ protected:
         bytes.Header(0, 1, 0, 5).Point3D(ToHigh(1), ToHigh(1), ToHigh(1));
         bytes.Header(0, 2, 1, 5).Point3D(ToHigh(50), ToHigh(100), ToHigh(10));
         bytes.Point3D(ToHigh(60), ToHigh(120), ToHigh(20), 64);
-        bytes.Header(0, 0, 2, 5);
+        bytes.Header(0, 1, 2, 5).Point3D(ToHigh(55), ToHigh(110), ToHigh(15));
         bytes.Palette({{1, 2, 3}});
         bytes.Header(1, 1, 3, 5).Point2D(ToHigh(71), ToHigh(110));
         bytes.Header(0, 1, 4, 5).Point3D(ToHigh(254), ToHigh(254), ToHigh(254));
@@ -308,7 +308,9 @@ protected:
         const auto header = OpenInputFile(*state);
         EXPECT_TRUE(header.has_value());
         InputClosing closing(*state);
-        return SequencePivots(*state, *header, range, state->settings.FullResolution);
+        const auto frames = FramesOfInput(*state, *header);
+        EXPECT_TRUE(frames.has_value());
+        return SequencePivots(*state, *frames, range, state->settings.FullResolution);
     }
 };
 
@@ -324,12 +326,10 @@ TEST_F(SequenceCentre, OnlyTheFramesOfTheRangeCount)
     EXPECT_EQ(CentreOf({1, 5}).offset, (Pivot {127.5, 127.5, 127.0}));
 }
 
-// An empty frame writes the frame before it with points again, also when that frame lies
-// before the range.
-TEST_F(SequenceCentre, AnEmptyFrameCountsThePointsItWrites)
+// One frame alone is its own centre; About the space centre no pass is made.
+TEST_F(SequenceCentre, ARangeOfOneFrameTurnsAboutItsOwnPoints)
 {
     EXPECT_EQ(CentreOf({3, 3}).offset, (Pivot {55.0, 110.0, 15.0}));
-    EXPECT_EQ(CentreOf({3, 4}).offset, (Pivot {60.5, 110.0, 10.0}));
     state->settings.Pivot = kAboutSpace;
     EXPECT_EQ(CentreOf({2, 4}).offset, kOffsetCentre);
 }

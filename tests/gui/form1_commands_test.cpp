@@ -244,7 +244,7 @@ void Form1CommandsTest::failedLoadKeepsTheFileBefore()
     Open(good);
     const std::vector<orbivane::PreviewLine> picture = form_->preview().lines();
     IldaBytes cut;
-    cut.Header(0, 1, 0, 3).Point3D(1, 2, 3);  // announces three frames, holds one
+    cut.Header(0, 2, 0, 3).Point3D(1, 2, 3);  // announces two points, holds one
     const QString bad = WriteInput("cut.ild", cut);
     Open(bad);
     QCOMPARE(dialogs_->messages.size(), 1);
@@ -260,15 +260,15 @@ void Form1CommandsTest::previewTurnsUntilStopped_data()
 {
     QTest::addColumn<QString>("stopAt");
     QTest::addColumn<QString>("progressAfter");
-    // The Stop click comes in the event pump that follows the progress text stopAt; that
-    // view still counts but is not drawn.
+    // The Stop click comes in the event pump that follows the progress text stopAt: the
+    // next view is neither counted nor drawn.
     QTest::newRow("stopped") << " 3/ 10"
-                             << " 4/ 10";
+                             << " 3/ 10";
     QTest::newRow("runs to its end") << ""
                                      << " 10/ 10";
 }
 
-// Ten frames of one revolution: eleven views, each begun with an event pump in which the
+// Ten frames of one revolution: ten views, each begun with an event pump in which the
 // timer looks at the window and, once, clicks Stop.
 void Form1CommandsTest::previewTurnsUntilStopped()
 {
@@ -424,7 +424,7 @@ void Form1CommandsTest::everyLoadClearsTheProgress()
         QCOMPARE(Caption(*form_, "Label10"), "Saved out.ild");
     }
     IldaBytes cut;
-    cut.Header(0, 1, 0, 3).Point3D(1, 2, 3);
+    cut.Header(0, 2, 0, 3).Point3D(1, 2, 3);
     Open(loads ? WriteInput("two.ild", TwoFrames()) : WriteInput("cut.ild", cut));
     QCOMPARE(dialogs_->messages.size(), loads ? 0 : 1);
     QCOMPARE(Caption(*form_, "Label10"), "");

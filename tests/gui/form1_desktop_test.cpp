@@ -638,7 +638,7 @@ void Form1DesktopTest::shortcutsActOnlyWhileTheirCommandCan()
 }
 
 // Escape comes in an event pump of the preview, as a click on Stop would; the view that
-// follows still counts but is not drawn.
+// follows is neither counted nor drawn.
 void Form1DesktopTest::escapeStopsARunningPreview()
 {
     Open(WriteInput("two.ild", TwoFrames()));
@@ -655,7 +655,7 @@ void Form1DesktopTest::escapeStopsARunningPreview()
     Click(*form_, "cmdPreview");
     inPump.stop();
     QVERIFY(pressed);
-    QCOMPARE(Caption(*form_, "Label10"), " 4/ 10");
+    QCOMPARE(Caption(*form_, "Label10"), " 3/ 10");
     QCOMPARE(Caption(*form_, "cmdPreview"), "Preview");
     QVERIFY(IsEnabled(*form_, "cmdOpen"));
 }
@@ -695,7 +695,7 @@ void Form1DesktopTest::focusIsOnPreviewWhenItEnds()
     QTest::keyClick(preview, Qt::Key_Return);
     inPump.stop();
     QCOMPARE(stopped, !stop.isEmpty());
-    QCOMPARE(Caption(*form_, "Label10"), stop.isEmpty() ? " 10/ 10" : " 4/ 10");
+    QCOMPARE(Caption(*form_, "Label10"), stop.isEmpty() ? " 10/ 10" : " 3/ 10");
     QCOMPARE(QApplication::focusWidget(), preview);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(Caption(*form_, "Label10"), " 10/ 10");
@@ -726,7 +726,7 @@ void Form1DesktopTest::secondClickOfADoubleClickDoesNotStop_data()
     QTest::addColumn<int>("interval");
     QTest::addColumn<QString>("progressAfter");
     QTest::newRow("within the double-click time") << 60000 << " 10/ 10";
-    QTest::newRow("after it") << 0 << " 4/ 10";
+    QTest::newRow("after it") << 0 << " 3/ 10";
 }
 
 void Form1DesktopTest::secondClickOfADoubleClickDoesNotStop()
@@ -738,7 +738,7 @@ void Form1DesktopTest::secondClickOfADoubleClickDoesNotStop()
     QCOMPARE(RunPreviewWithClickAt(" 3/ 10", interval), progressAfter);
     QCOMPARE(Caption(*form_, "cmdPreview"), "Preview");
     // A click that comes later than the double-click time after the start stops as ever.
-    QCOMPARE(RunPreviewWithClickAt(" 3/ 10", 0), " 4/ 10");
+    QCOMPARE(RunPreviewWithClickAt(" 3/ 10", 0), " 3/ 10");
 }
 
 QTEST_MAIN(Form1DesktopTest)
