@@ -598,9 +598,6 @@ struct ChangedInput {
     const char* name;
     IldaBytes (*bytes)();  // nothing: the file is gone
     const char* reason;
-    // The failure comes while writing, not before the dialog; a changed file's frames are
-    // counted again before it.
-    bool dialogShown;
 };
 
 void PrintTo(const ChangedInput& row, std::ostream* out)
@@ -622,11 +619,12 @@ TEST_P(SequenceExportFailure, ShowsAMessageAndLeavesNoOutput)
     ExpectFailedWith(row.reason,
         row.bytes == nullptr ? std::vector<std::string> {}
                              : std::vector<std::string> {"input.ild"});
-    EXPECT_EQ(window.filters.size(), row.dialogShown ? 2u : 1u);
+    // A changed file's frames are counted again before the dialog, which is then not shown.
+    EXPECT_EQ(window.filters.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SequenceExportFailure,
-    ::testing::Values(ChangedInput {"gone", nullptr, "cannot be opened", false},
+    ::testing::Values(ChangedInput {"gone", nullptr, "cannot be opened"},
         ChangedInput {"more_than_32767_frames",
             [] {
                 IldaBytes bytes;
@@ -634,19 +632,19 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SequenceExportFailure,
                     FrameOf(bytes, 1, i, 2, 1);
                 return bytes;
             },
-            "frame total is 32768 or more", false},
+            "frame total is 32768 or more"},
         ChangedInput {"too_many_points",
             [] {
                 IldaBytes bytes;
                 return FrameOf(bytes, 3, 0, 2, 1).OverfullSection(32001, 1, 2);
             },
-            "frame 2 has more than 32000 points", false},
+            "frame 2 has more than 32000 points"},
         ChangedInput {"cut_short",
             [] {
                 IldaBytes bytes;
                 return FrameOf(bytes, 3, 0, 3, 1).Header(0, 3, 1, 3).Point3D(1, 1, 1);
             },
-            "ends in frame 2, before the 3 frames", false}),
+            "ends in frame 2, before the 3 frames"}),
     [](const ::testing::TestParamInfo<ChangedInput>& row) { return std::string(row.param.name); });
 
 // Sections of every kind, and palettes, through both exports.
