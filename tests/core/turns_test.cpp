@@ -391,6 +391,47 @@ TEST_F(ChosenFrame, ChoosingAnotherFrameReadsIt)
     EXPECT_EQ(state->settings.Frame, 2);
 }
 
+// Frame k of many, a palette before every tenth: its first point's X high byte is k % 256
+// and its colour index 1 takes the palette's second colour, whose red is the palette's number.
+IldaBytes ManyFrames(int frames, int palettesFrom = 0)
+{
+    IldaBytes bytes;
+    for (int k = 1; k <= frames; ++k) {
+        if (k % 10 == 1)
+            bytes.Palette({{0, 0, 0}, {static_cast<uint8_t>(palettesFrom + k / 10), 5, 6}});
+        bytes.Header(0, 3, static_cast<uint16_t>(k - 1), 1);
+        bytes.Point3D(static_cast<uint8_t>(k % 256), 1, 2, 0, 1).Point3D(3, 4, 5).Point3D(6, 7, 8);
+    }
+    return bytes.EndSection();
+}
+
+// The load keeps where each frame begins: a frame chosen later is read alone, with the
+// palette in effect for it, wherever it lies; only a file changed since is walked again.
+TEST_F(ChosenFrame, AFrameIsReadFromWhereItBeginsUnlessTheFileChanged)
+{
+    const std::string many = Write("many.ild", ManyFrames(500));
+    ASSERT_TRUE(Open(many));
+    const size_t counted = window.captions[testing::Shown::Label9].size();
+    for (const int frame : {1, 500, 255}) {
+        SCOPED_TRACE(frame);
+        const int pumps = window.pumps;
+        ASSERT_TRUE(ChooseFrameCommand(*state, frame));
+        EXPECT_EQ(window.pumps - pumps, 1);  // the opening's alone: no frame is walked
+        EXPECT_EQ(state->store.PointX[1], ConvertValue(static_cast<uint8_t>(frame % 256)));
+        EXPECT_EQ(state->store.PointRed[1], (frame - 1) / 10);
+    }
+    EXPECT_EQ(window.captions[testing::Shown::Label9].size(), counted);
+
+    // A palette more at the start moves every frame, and the palettes count from 100.
+    Write("many.ild", IldaBytes().Palette(4).Append(ManyFrames(500, 100)));
+    ASSERT_TRUE(ChooseFrameCommand(*state, 30));
+    EXPECT_EQ(state->store.PointX[1], ConvertValue(30));
+    EXPECT_EQ(state->store.PointRed[1], 102);
+    const auto& counter = window.captions[testing::Shown::Label9];
+    EXPECT_EQ(counter.size() - counted, 31u);  // walked to frame 30, then the file's frames
+    EXPECT_EQ(counter.back(), "500");
+}
+
 // A sequence preview or Save walks the file through the store, to its end or to a Stop in
 // frame 2; the One-frame preview and Save that follow turn frame 1, the one chosen, and
 // write what they write right after choosing it.
@@ -424,6 +465,7 @@ TEST_F(ChosenFrame, OneFrameCommandsAfterASequenceWalkTurnTheChosenFrame)
         for (const bool stop : {false, true}) {
             SCOPED_TRACE(std::string(save ? "Save" : "preview") + (stop ? ", stopped" : ""));
             walk(save, stop);
+            EXPECT_EQ(window.Caption(testing::Shown::Label9), "3");  // the file's frames again
             EXPECT_NE(state->heldFrame, 1);
             ClickPreview(*state);
             EXPECT_EQ(state->heldFrame, 1);
