@@ -39,8 +39,6 @@ public:
         Widen(lowZ_, highZ_, z);
     }
 
-    bool Empty() const { return empty_; }
-
     // The middle of the box, (min + max) / 2 on each axis; space's centre for no points.
     Pivot Centre(const Pivot& spaceCentre) const;
 
