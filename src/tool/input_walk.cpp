@@ -97,7 +97,8 @@ std::optional<FrameTable> IndexFrames(ToolState& state, const InputHeader& heade
         } catch (const BadSection&) {
             // Palettes before a section of no frame's kind are a colour table; an unreadable
             // palette is told as such.
-            if (i > 1 || input.ByteAt(walk.position + static_cast<int64_t>(layout::kFormatCode)) == layout::kPalette)
+            const int64_t codeAt = walk.position + static_cast<int64_t>(layout::kFormatCode);
+            if (i > 1 || input.ByteAt(codeAt) == layout::kPalette)
                 throw;
         }
         if (!code)
