@@ -106,10 +106,13 @@ void Form1::ShowFrameCounter(const std::string& text)
     label9_->setText(QString::fromStdString(text));
 }
 
+// What the status line says of the last save holds until the progress changes.
 void Form1::ShowProgress(const std::string& text)
 {
     label10_->setText(QString::fromStdString(text));
     label10_->setToolTip(QString());
+    statusLine_->clear();
+    statusLine_->setToolTip(QString());
 }
 
 void Form1::ShowPreviewRunning(bool running)

@@ -141,7 +141,7 @@ private:
     void save();
     void showSaveOutcome(SaveResult result);
     void showFindingsOfFile();
-    void showProgressNote(const QString& note, const QString& whole);
+    void showSavedNote(const QString& path);
     bool mayClose();
 
     Dialogs& dialogs_;
@@ -155,6 +155,7 @@ private:
     QLineEdit* label4_ = nullptr;
     QLabel* label9_ = nullptr;
     QLabel* label10_ = nullptr;
+    QLabel* statusLine_ = nullptr;  // what the last save wrote, until the progress changes
     QLineEdit* label13_ = nullptr;
     QLabel* label14_ = nullptr;
     QLineEdit* label15_ = nullptr;

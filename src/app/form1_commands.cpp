@@ -4,6 +4,7 @@
 #include "app/form1.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QShortcut>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/buttons.h"
 #include "app/dialogs.h"
@@ -25,6 +27,35 @@
 #include "commands/save_command.h"
 
 namespace orbivane {
+
+namespace {
+
+// Runs an action, on the next turn of the event loop, once the window it watches is first
+// shown on the screen, and then goes.
+class OnceExposed : public QObject {
+public:
+    OnceExposed(QWindow* window, QObject* context, std::function<void()> action)
+        : QObject(window), context_(context), action_(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, context_, std::move(action_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QObject* context_;
+    std::function<void()> action_;
+};
+
+}  // namespace
 
 void Form1::connectCommands()
 {
@@ -76,11 +107,17 @@ void Form1::openFile()
         CheckLoadedFile(*state_);
 }
 
+// A message about the file then opens over the window: before the window is on the screen,
+// the system has not placed it, and a message would open where the window is not.
 void Form1::openAtStart(const QString& path)
 {
     // Made whole here as the open dialog makes a chosen path whole.
     const QString whole = QFileInfo(path).absoluteFilePath();
-    QTimer::singleShot(0, this, [this, whole] { openFileFromOutside(whole); });
+    const auto open = [this, whole] { openFileFromOutside(whole); };
+    if (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed())
+        new OnceExposed(windowHandle(), this, open);
+    else
+        QTimer::singleShot(0, this, open);
 }
 
 // As if the path had been chosen through "...", so only while "..." takes clicks.
@@ -165,14 +202,14 @@ void Form1::save()
         focused->setFocus();
 }
 
-// Told where the progress shows until the next command; a cancel leaves the label alone.
+// Told until the progress changes: a stop or a failure in the progress label, a file written
+// in the status line; a cancel leaves both alone.
 void Form1::showSaveOutcome(SaveResult result)
 {
     switch (result) {
     case SaveResult::Written:
         lastSaveFolder_ = QFileInfo(savePath_).absolutePath();
-        return showProgressNote(
-            QStringLiteral("Saved ") + QFileInfo(savePath_).fileName(), savePath_);
+        return showSavedNote(savePath_);
     case SaveResult::Stopped:
         return ShowProgress("Save stopped");
     case SaveResult::Failed:
@@ -194,14 +231,14 @@ void Form1::showFindingsOfFile()
         SaveRepairedCopy(*state_);
 }
 
-// A note too long for the label loses its middle, with half an "x" to spare at either end
-// as a framed label keeps; the tooltip holds the whole.
-void Form1::showProgressNote(const QString& note, const QString& whole)
+// The name of what was saved, in the status line along the bottom of the window; a name too
+// long even for that loses its middle. The tooltip holds the whole path.
+void Form1::showSavedNote(const QString& path)
 {
-    const int room =
-        label10_->contentsRect().width() - label10_->fontMetrics().horizontalAdvance(u'x');
-    label10_->setText(label10_->fontMetrics().elidedText(note, Qt::ElideMiddle, room));
-    label10_->setToolTip(whole);
+    const QString note = QStringLiteral("Saved ") + QFileInfo(path).fileName();
+    const int room = statusLine_->contentsRect().width() - 2 * statusLine_->indent();
+    statusLine_->setText(statusLine_->fontMetrics().elidedText(note, Qt::ElideMiddle, room));
+    statusLine_->setToolTip(path);
 }
 
 // The close may come inside a load, preview or export; none of them may go on after it.

@@ -21,11 +21,12 @@ namespace {
 
 // The start size, also the smallest. The preview area grows with the window: its side is the
 // window's width less the controls beside it and 2 pixels, or its height less the rows below
-// it, whichever is smaller; at the start size the height decides.
-constexpr QSize kClientSize {567, 353};
+// it and the status line, whichever is smaller; at the start size the height decides.
+constexpr int kStatusLineHeight = 20;
+constexpr QSize kClientSize {567, 353 + kStatusLineHeight};
 constexpr QPoint kAreaPlace {8, 8};
 constexpr int kWidthBesideArea = 298;
-constexpr int kHeightBesideArea = 88;
+constexpr int kHeightBesideArea = 88 + kStatusLineHeight;
 // Controls from this height on lie in the rows below the preview area and move down as it
 // grows; the others lie beside it and move right.
 constexpr int kRowsBelowArea = 304;
@@ -129,6 +130,11 @@ void Form1::buildControls()
     lblFindings_->hide();
     cmdFindings_ = addButton("cmdFindings", {492, 328, 69, 17}, QStringLiteral("Findings..."));
     cmdFindings_->hide();
+    // Along the bottom, the whole width: room for a long name.
+    statusLine_ = addLabel("lblStatus", {}, QString());
+    statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    statusLine_->setIndent(4);
 }
 
 QCheckBox* Form1::addCheckBox(const QString& name, const QRect& geometry, const QString& caption)
@@ -208,7 +214,7 @@ QRadioButton* Form1::addSource(
 void Form1::keepStartPlaces()
 {
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (control != picPreview_)
+        if (control != picPreview_ && control != statusLine_)
             startPlaces_.emplace_back(control, control->pos());
 }
 
@@ -221,6 +227,7 @@ void Form1::resizeEvent(QResizeEvent* event)
     const int shift = side - PreviewArea::kStartSide;
     for (const auto& [control, place] : startPlaces_)
         control->move(place + (place.y() >= kRowsBelowArea ? QPoint(0, shift) : QPoint(shift, 0)));
+    statusLine_->setGeometry(0, height() - kStatusLineHeight, width(), kStatusLineHeight);
     QWidget::resizeEvent(event);
 }
 

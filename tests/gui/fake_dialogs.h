@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QStringList>
+#include <QWidget>
+#include <QWindow>
 
 #include "app/dialogs.h"
 
@@ -33,9 +35,11 @@ public:
         return SaveAnswer {*path, chosen};
     }
 
-    void showMessage(QWidget*, const QString& prompt, const QString& title) override
+    void showMessage(QWidget* parent, const QString& prompt, const QString& title) override
     {
         messages.append({prompt, title});
+        const QWindow* window = parent == nullptr ? nullptr : parent->window()->windowHandle();
+        messagesOverShownWindow.append(window != nullptr && window->isExposed());
     }
 
     bool ask(
@@ -55,6 +59,8 @@ public:
     QStringList filters;
     QStringList saveStartPaths;
     QList<Message> messages;
+    // For each message, whether it had a window on the screen to open over.
+    QList<bool> messagesOverShownWindow;
     QStringList questions;
 
 private:

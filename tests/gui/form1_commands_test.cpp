@@ -102,7 +102,7 @@ private slots:
     void saveWritesWhatTheBatchCommandWrites_data();
     void saveWritesWhatTheBatchCommandWrites();
     void aFailedSaveSaysSo();
-    void aLongSavedNameLosesItsMiddle();
+    void aLongSavedNameShowsWholeAlongTheBottom();
     void everyLoadClearsTheProgress_data();
     void everyLoadClearsTheProgress();
     void aSaveCanBeStopped_data();
@@ -353,8 +353,8 @@ void Form1CommandsTest::saveWritesWhatTheBatchCommandWrites()
     QVERIFY(heldWhileSaving);
     QVERIFY(dialogs_->messages.isEmpty());
     QVERIFY(CommandsIdle());
-    QCOMPARE(Caption(*form_, "Label10"), "Saved saved.ild");
-    QCOMPARE(orbivane::testing::Find<QLabel>(*form_, "Label10")->toolTip(), saved);
+    QCOMPARE(Caption(*form_, "lblStatus"), "Saved saved.ild");
+    QCOMPARE(orbivane::testing::Find<QLabel>(*form_, "lblStatus")->toolTip(), saved);
 
     const auto rendered = [&](bool withFullResolution) {
         const QString path = folder_.filePath("rendered.ild");
@@ -385,19 +385,34 @@ void Form1CommandsTest::aFailedSaveSaysSo()
     QVERIFY(CommandsIdle());
 }
 
-void Form1CommandsTest::aLongSavedNameLosesItsMiddle()
+// The status line along the bottom holds a long name whole; one longer than the window loses
+// its middle. The tooltip holds the whole path.
+void Form1CommandsTest::aLongSavedNameShowsWholeAlongTheBottom()
 {
     Open(WriteInput("two.ild", TwoFrames()));
+    const auto* label = orbivane::testing::Find<QLabel>(*form_, "lblStatus");
+    QCOMPARE(label->geometry().bottom(), form_->height() - 1);
+    QCOMPARE(label->width(), form_->width());
     const QString saved =
         folder_.filePath("a-long-name-for-a-turning-cube-right-480-3rev-full.ild");
     dialogs_->saveAnswers.append(saved);
     Click(*form_, "cmdSave");
-    const auto* label = orbivane::testing::Find<QLabel>(*form_, "Label10");
-    QVERIFY2(label->text().startsWith("Saved a-") && label->text().endsWith("full.ild") &&
+    QCOMPARE(label->text(), "Saved a-long-name-for-a-turning-cube-right-480-3rev-full.ild");
+    QCOMPARE(label->toolTip(), saved);
+
+    const QString longer = folder_.filePath(QString(200, u'n') + ".ild");
+    dialogs_->saveAnswers.append(longer);
+    Click(*form_, "cmdSave");
+    QVERIFY2(label->text().startsWith("Saved nn") && label->text().endsWith("n.ild") &&
             label->text().contains(QChar(0x2026)),
         qPrintable(label->text()));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
-    QCOMPARE(label->toolTip(), saved);
+    QCOMPARE(label->toolTip(), longer);
+    // A bigger window has room for it whole.
+    form_->resize(1600, 500);
+    dialogs_->saveAnswers.append(longer);
+    Click(*form_, "cmdSave");
+    QCOMPARE(label->text(), "Saved " + QFileInfo(longer).fileName());
 }
 
 void Form1CommandsTest::everyLoadClearsTheProgress_data()
@@ -421,7 +436,7 @@ void Form1CommandsTest::everyLoadClearsTheProgress()
     } else {
         dialogs_->saveAnswers.append(folder_.filePath("out.ild"));
         Click(*form_, "cmdSave");
-        QCOMPARE(Caption(*form_, "Label10"), "Saved out.ild");
+        QCOMPARE(Caption(*form_, "lblStatus"), "Saved out.ild");
     }
     IldaBytes cut;
     cut.Header(0, 2, 0, 3).Point3D(1, 2, 3);
@@ -429,6 +444,8 @@ void Form1CommandsTest::everyLoadClearsTheProgress()
     QCOMPARE(dialogs_->messages.size(), loads ? 0 : 1);
     QCOMPARE(Caption(*form_, "Label10"), "");
     QVERIFY(orbivane::testing::Find<QLabel>(*form_, "Label10")->toolTip().isEmpty());
+    QCOMPARE(Caption(*form_, "lblStatus"), "");
+    QVERIFY(orbivane::testing::Find<QLabel>(*form_, "lblStatus")->toolTip().isEmpty());
 }
 
 void Form1CommandsTest::aSaveCanBeStopped_data()
@@ -516,7 +533,10 @@ void Form1CommandsTest::closingDuringASaveAsks()
     QCOMPARE(FolderEntries(scratch), (QStringList {"out.ild", "three.ild"}));
     const auto bytes = orbivane::testing::ReadAll(target.toStdString());
     QCOMPARE(bytes == IldaBytes().Text("old bytes").Data(), stop);
-    QCOMPARE(Caption(*form_, "Label10"), stop ? "Save stopped" : "Saved out.ild");
+    if (stop)
+        QCOMPARE(Caption(*form_, "Label10"), "Save stopped");
+    else
+        QCOMPARE(Caption(*form_, "lblStatus"), "Saved out.ild");
     // No question when nothing is saved.
     if (!stop) {
         form_->close();

@@ -70,6 +70,7 @@ private slots:
 
     void fileNamedAtStartOpensAsIfChosen_data();
     void fileNamedAtStartOpensAsIfChosen();
+    void aMessageAtStartOpensOverTheWindow();
     void dropOfOneLocalFileOpensIt_data();
     void dropOfOneLocalFileOpensIt();
     void dropIsTakenOnlyAsACopy_data();
@@ -198,6 +199,27 @@ void Form1DesktopTest::fileNamedAtStartOpensAsIfChosen()
         QVERIFY(!IsEnabled(*form_, "cmdSave"));
     }
     QVERIFY(IsEnabled(*form_, "cmdOpen"));
+}
+
+// As the program starts: the window is shown, and the file named opened at once. The message
+// about a refused file waits until the window is on the screen, to open over it; here the
+// window is held off the screen at first, as a window that the system has not placed yet.
+void Form1DesktopTest::aMessageAtStartOpensOverTheWindow()
+{
+    WriteInput("table.ild", ColourTable());
+    Form1 starting(*dialogs_);
+    starting.setAttribute(Qt::WA_DontShowOnScreen);
+    starting.show();
+    starting.openAtStart(folder_.filePath("table.ild"));
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(dialogs_->messages.isEmpty());
+    starting.hide();
+    starting.setAttribute(Qt::WA_DontShowOnScreen, false);
+    starting.show();
+    QTRY_COMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messagesOverShownWindow.first());
+    QCOMPARE(dialogs_->messages.first().first, "Das scheint eine ILDA Farbtabelle zu sein!");
 }
 
 void Form1DesktopTest::dropOfOneLocalFileOpensIt_data()

@@ -182,11 +182,11 @@ void Form1Test::startsWithDefaultSettings()
 void Form1Test::startsAtItsSizeAndGrowsButDoesNotShrink()
 {
     QCOMPARE(form_->windowTitle(), "Orbivane tool");
-    QCOMPARE(form_->size(), QSize(567, 353));
-    QCOMPARE(form_->minimumSize(), QSize(567, 353));
-    QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 900);
+    QCOMPARE(form_->size(), QSize(567, 373));
+    QCOMPARE(form_->minimumSize(), QSize(567, 373));
+    QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 920);
     form_->resize(400, 200);
-    QCOMPARE(form_->size(), QSize(567, 353));
+    QCOMPARE(form_->size(), QSize(567, 373));
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -268,19 +268,21 @@ void Form1Test::laterControlsLieInFreeSpace()
     }
 }
 
-// At 1100 x 900 the width decides: the area is 802 pixels on a side, and every control lies
+// At 1100 x 920 the width decides: the area is 802 pixels on a side, and every control lies
 // as far right of where it started as the area grew, or, in the rows below the area, as far
-// down, within the window.
+// down, within the window; the status line stays along the bottom, the whole width.
 void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
 {
     std::vector<std::pair<QWidget*, QPoint>> before;
     for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before.emplace_back(control, control->pos());
-    form_->resize(1100, 900);
+    form_->resize(1100, 920);
     const QWidget* area = Find(*form_, "picPreview");
     QCOMPARE(area->geometry(), QRect(8, 8, 802, 802));
+    const QWidget* status = Find(*form_, "lblStatus");
+    QCOMPARE(status->geometry(), QRect(0, 900, 1100, 20));
     for (const auto& [control, place] : before) {
-        if (control == area)
+        if (control == area || control == status)
             continue;
         const bool below = place.y() >= 304;
         QCOMPARE(control->pos(), place + (below ? QPoint(0, 802 - 265) : QPoint(802 - 265, 0)));
@@ -289,9 +291,9 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
             qPrintable(control->objectName()));
         QVERIFY2(form_->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
-    form_->resize(700, 448);  // now the height decides
+    form_->resize(700, 468);  // now the height decides
     QCOMPARE(area->geometry(), QRect(8, 8, 360, 360));
-    form_->resize(567, 353);
+    form_->resize(567, 373);
     QCOMPARE(area->geometry(), QRect(8, 8, 265, 265));
     for (const auto& [control, place] : before)
         QCOMPARE(control->pos(), place);
