@@ -6,13 +6,16 @@
 // frame are chosen in turn, as the Frame box and One frame after a sequence preview or Save
 // choose them: read from where the load found them. The yardstick is the walk from the
 // file's start to the same frame, as for a file that changed since the load. The page cache
-// is warm; choices and walks alternate, and the median and the slowest of each count.
+// is warm; choices and walks alternate, and the median and the slowest of each count. Each is
+// timed once through the commands alone and once through the window, on Qt's offscreen
+// platform, where a number is typed into the Frame box and the picture drawn.
 // Goal: every choice within 0.1 s.
 //
 // Usage: bench_choose_frame [FOLDER]   (generated files go to FOLDER, $TMPDIR or /tmp)
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -25,6 +28,10 @@
 #include "support/scratch_dir.h"
 #include "support/stopwatch.h"
 #include "tool/tool_state.h"
+
+#if ORBIVANE_BENCH_WINDOW
+#include "support/offscreen_window.h"
+#endif
 
 namespace {
 
@@ -59,6 +66,42 @@ double TimeChoice(ToolState& state, int32_t frame, bool walked)
     return seconds;
 }
 
+// How one way of choosing a frame fared at each place.
+struct Choices {
+    std::vector<double> chosen;
+    std::vector<double> walked;
+};
+
+// Prints the figures of each place; true when every choice met the goal.
+bool Report(const char* way, const std::vector<int32_t>& frames, const std::vector<Choices>& at)
+{
+    bool met = true;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Choices& choices = at[i];
+        met = met && Slowest(choices.chosen) <= kGoalSeconds;
+        std::printf("  %s, frame %5d: chosen in %.2f ms median, %.2f ms slowest; walked to in "
+                    "%.2f ms median (%.0f times as long)\n",
+            way, frames[i], Median(choices.chosen) * 1e3, Slowest(choices.chosen) * 1e3,
+            Median(choices.walked) * 1e3, Median(choices.walked) / Median(choices.chosen));
+    }
+    return met;
+}
+
+// Alternating rounds of choices and walks of every frame, through choose(frame, walked);
+// no frame is chosen twice in a row, as the window takes a number that stands as no choice.
+template <typename Choose>
+std::vector<Choices> TimeChoices(const std::vector<int32_t>& frames, Choose&& choose)
+{
+    std::vector<Choices> at(frames.size());
+    for (int pair = 0; pair < kPairs; ++pair) {
+        for (size_t i = 0; i < frames.size(); ++i)
+            at[i].chosen.push_back(choose(frames[i], false));
+        for (size_t i = 0; i < frames.size(); ++i)
+            at[i].walked.push_back(choose(frames[i], true));
+    }
+    return at;
+}
+
 // True when every choice met the goal.
 bool RunInput(const ScratchDir& scratch, const IldaPlan& plan, const char* shape)
 {
@@ -75,20 +118,23 @@ bool RunInput(const ScratchDir& scratch, const IldaPlan& plan, const char* shape
     if (!loaded)
         throw std::runtime_error("the input was refused");
     std::printf("  load %.3f s\n", load);
-    bool met = true;
-    for (const int32_t frame : {1, plan.frames / 2, plan.frames}) {
-        std::vector<double> choices;
-        std::vector<double> walks;
-        for (int pair = 0; pair < kPairs; ++pair) {
-            choices.push_back(TimeChoice(*state, frame, false));
-            walks.push_back(TimeChoice(*state, frame, true));
-        }
-        met = met && Slowest(choices) <= kGoalSeconds;
-        std::printf("  frame %5d: chosen in %.2f ms median, %.2f ms slowest; walked to in "
-                    "%.2f ms median (%.0f times as long)\n",
-            frame, Median(choices) * 1e3, Slowest(choices) * 1e3, Median(walks) * 1e3,
-            Median(walks) / Median(choices));
-    }
+    const std::vector<int32_t> frames {1, plan.frames / 2, plan.frames};
+    bool met = Report("commands", frames, TimeChoices(frames, [&](int32_t frame, bool walked) {
+        return TimeChoice(*state, frame, walked);
+    }));
+#if ORBIVANE_BENCH_WINDOW
+    // Qt wants a private runtime folder and says so on every start without one; the
+    // scratch folder is private.
+    setenv("XDG_RUNTIME_DIR", scratch.Folder().c_str(), 0);
+    OffscreenWindow form;
+    form.Load(path);
+    met = Report("window", frames,
+              TimeChoices(frames,
+                  [&](int32_t frame, bool walked) { return form.TimeChooseFrame(frame, walked); })) &&
+        met;
+#else
+    std::printf("  window: not measured, the window library is not built\n");
+#endif
     std::printf("  byte sum (keeps the warming read honest): %llu\n",
         static_cast<unsigned long long>(sum));
     std::remove(path.c_str());

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/dialogs.h"
@@ -121,6 +122,27 @@ double OffscreenWindow::TimeSave(const std::string& path)
     QPushButton& save = parts_->Button("cmdSave");
     const double seconds = TimeSeconds([&] { save.click(); });
     parts_->TakeMessage();
+    return seconds;
+}
+
+double OffscreenWindow::TimeChooseFrame(int32_t frame, bool walked)
+{
+    auto* box = parts_->form.findChild<QLineEdit*>("Label15");
+    if (box == nullptr)
+        throw std::runtime_error("the window has no Frame box");
+    ToolState& state = parts_->form.state();
+    const FileStamp loaded = state.loadedStamp;
+    if (walked)
+        state.loadedStamp = FileStamp {};
+    const double seconds = TimeSeconds([&] {
+        box->setText(QString::number(frame));
+        emit box->editingFinished();
+        QApplication::processEvents();  // the picture drawn
+    });
+    state.loadedStamp = loaded;
+    parts_->TakeMessage();
+    if (state.settings.Frame != frame)
+        throw std::runtime_error("the window did not choose frame " + std::to_string(frame));
     return seconds;
 }
 

@@ -28,6 +28,12 @@ public:
     // std::runtime_error when the window told of a failure.
     double TimeSave(const std::string& path);
 
+    // Types frame into the Frame box and presses Return; returns the seconds until the frame
+    // is read and drawn. With walked, the file counts as changed since the load, so that the
+    // frames before it are walked again. Throws std::runtime_error when the frame was not
+    // chosen.
+    double TimeChooseFrame(int32_t frame, bool walked);
+
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
