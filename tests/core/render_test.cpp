@@ -338,14 +338,22 @@ TEST_F(RenderProgram, AFailedLoadExitsWithOneAndNamesTheFile)
     EXPECT_TRUE(FolderEntries().empty());
 }
 
-TEST_F(RenderProgram, AColourTableIsRefusedNamingTheFile)
+// A colour table, and a file of no frame: its first section is an end section.
+TEST_F(RenderProgram, ARefusedFileExitsWithOneNamingTheFileAndWritesNothing)
 {
-    IldaBytes bytes;
-    const std::string input = Write("colours.ild", bytes.Header(3, 1, 0, 1).Bytes({1, 2, 3}));
-    EXPECT_EQ(Run({input, PathOf("out.ild")}), 1);
-    EXPECT_NE(errors.find(input + "\": Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"),
-        std::string::npos)
-        << errors;
+    IldaBytes table;
+    table.Header(3, 1, 0, 1).Bytes({1, 2, 3});
+    IldaBytes empty;
+    empty.EndSection().Header(0, 1, 0, 1).Point3D(1, 2, 3);
+    for (const auto& [name, bytes, reason] :
+        {std::tuple {"colours.ild", table, "\": Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"},
+            std::tuple {"empty.ild", empty, "\" cannot be opened: it holds no frame"}}) {
+        SCOPED_TRACE(name);
+        const std::string input = Write(name, bytes);
+        EXPECT_EQ(Run({"--source", "sequence", input, PathOf("out.ild")}), 1);
+        EXPECT_NE(errors.find(input + reason), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(PathOf("out.ild")));
+    }
 }
 
 TEST_F(RenderProgram, HelpExitsWithZeroAndWritesNothing)
