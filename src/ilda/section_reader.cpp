@@ -88,6 +88,8 @@ InputHeader ReadFirstHeader(InputFile& input)
     InputHeader header;
     header.signedFile = StartsWithSignature(input);
     header.formatCode = input.ByteAt(FieldAt(1, layout::kFormatCode));
+    // A first frame's header must reach its frame total, though the total is not used: a
+    // file shorter than that is no ILDA file.
     if (layout::IsImage(header.formatCode))
         ReadAnnouncedTotal(input, 1);
     return header;

@@ -41,7 +41,8 @@ int16_t ReadPointCount(InputFile& input, int64_t position, int32_t frame);
 [[noreturn]] void ThrowTooManyPoints(int32_t frame);
 
 // The reason for a read past the end of the input, told in terms of the walk; announced is
-// the frame total of the first frame's header, which the message names where it is right.
+// the frame total of the first frame's header, which the message names where it reaches the
+// frame, as a file cut short most often is one that its writer did not finish.
 [[noreturn]] void ThrowEndsInFrame(int32_t frame, int32_t announced);
 
 // Where a walk over the sections stands: the next section, and the palette in effect there
