@@ -153,6 +153,7 @@ struct SameViews {
     uint8_t direction;
     int16_t frames;
     uint8_t revolutions;
+    bool fit = false;
 };
 
 void PrintTo(const SameViews& row, std::ostream* out)
@@ -185,6 +186,7 @@ TEST_P(PreviewOfSave, ShowsTheViewsOfTheFramesSaveWrites)
     state->settings.Direction = row.direction;
     state->settings.FrameCount = row.frames;
     state->settings.Revolutions = row.revolutions;
+    state->settings.Fit = row.fit;
     size_t written = 0;
     const Views saved = SavedViews(written);
     ASSERT_EQ(written, static_cast<size_t>(row.frames));
@@ -216,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, PreviewOfSave,
     ::testing::Values(SameViews {"left_10", kLeft, 10, 1}, SameViews {"right_200", kRight, 200, 1},
         SameViews {"up_200_twice", kUp, 200, 2}, SameViews {"down_1000_92", kDown, 1000, 92},
         SameViews {"left_10_255", kLeft, 10, 255},
-        SameViews {"clockwise_30_3", kClockwise, 30, 3}),
+        SameViews {"clockwise_30_3", kClockwise, 30, 3},
+        SameViews {"up_40_fitted", kUp, 40, 1, true}),
     [](const ::testing::TestParamInfo<SameViews>& row) { return std::string(row.param.name); });
 
 TEST_F(Preview, AStopInAViewsPumpEndsBeforeItsProgressTextWithoutDrawingIt)
