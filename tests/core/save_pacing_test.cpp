@@ -122,10 +122,12 @@ TEST_F(SavePacing, AStopInAPacedSaveActsAtTheNextFrame)
     window.saveAnswers.push_back(PathOf("out.ild"));
     EXPECT_EQ(SaveCommand(*state), SaveResult::Stopped);
     EXPECT_EQ(FolderEntries(), std::vector<std::string> {"input.ild"});
-    // Shown last: the frame before the stop, about 40 frames in at a frame a millisecond.
-    const std::string counter = window.Caption(Shown::Label9);
-    ASSERT_FALSE(counter.empty());
-    EXPECT_LT(std::stoi(counter), 60);
+    // Shown last while it ran: the frame before the stop, about 40 frames in at a frame a
+    // millisecond; once it ended, the file's frames again.
+    const std::vector<std::string>& counter = window.captions[Shown::Label9];
+    ASSERT_GE(counter.size(), 2u);
+    EXPECT_LT(std::stoi(counter[counter.size() - 2]), 60);
+    EXPECT_EQ(counter.back(), std::to_string(state->loadedFrames));
 }
 
 }  // namespace
