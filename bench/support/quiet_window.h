@@ -24,6 +24,7 @@ public:
     void ShowPreviewRunning(bool) override { }
     void ClearPreview() override { }
     void ShowView(const ProjectedView&) override { }
+    void ShowLaserStopped(const std::string&) override { }
     void ShowMessage(const std::string&, const std::string&) override { }
     void ShowFindings(const FileFindings&) override { }
     void Post(std::function<void()>) override { }

@@ -130,6 +130,11 @@ void Form1::ShowView(const ProjectedView& view)
     picPreview_->addView(view);
 }
 
+void Form1::ShowLaserStopped(const std::string& why)
+{
+    ShowMessage("The laser output stopped: " + why + ".", kToolTitle);
+}
+
 void Form1::ShowMessage(const std::string& prompt, const std::string& title)
 {
     dialogs_.showMessage(this, QString::fromStdString(prompt), QString::fromStdString(title));

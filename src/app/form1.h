@@ -72,6 +72,7 @@ public:
     void ShowPreviewRunning(bool running) override;
     void ClearPreview() override;
     void ShowView(const ProjectedView& view) override;
+    void ShowLaserStopped(const std::string& why) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     void ShowFindings(const FileFindings& findings) override;
     void Post(std::function<void()> task) override;

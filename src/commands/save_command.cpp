@@ -36,6 +36,15 @@ SaveResult SaveChosenFrame(ToolState& state)
     return SaveLastFrameRotation(state);
 }
 
+SaveResult SendChosenFrame(ToolState& state, FrameSink& sink)
+{
+    if (!ReadChosenFrameAgain(state))
+        return SaveResult::Failed;
+    if (state.SaveStopAsked())
+        return SaveResult::Stopped;
+    return SendLastFrameRotation(state, sink);
+}
+
 }  // namespace
 
 SaveResult SaveCommand(ToolState& state)
@@ -45,6 +54,17 @@ SaveResult SaveCommand(ToolState& state)
                                                                       : SaveSequenceRotation(state);
     state.files.CloseAll();  // removes a stopped save's temporary file
     state.ShowLoadedFrames();  // which a sequence save counts with
+    ReleaseAfterSave(state, before);
+    return result;
+}
+
+SaveResult SendCommand(ToolState& state, FrameSink& sink)
+{
+    const CommandsBefore before = HoldForSave(state);
+    const SaveResult result = state.settings.SourceMode == kLastFrame
+        ? SendChosenFrame(state, sink)
+        : SendSequenceRotation(state, sink);
+    state.files.CloseAll();
     ReleaseAfterSave(state, before);
     return result;
 }

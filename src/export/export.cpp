@@ -49,19 +49,17 @@ std::unique_ptr<FrameSink> SinkFor(
     return std::make_unique<IldaSink>(output);
 }
 
-// False when stopped before the output was complete.
-bool WriteLastFrameRotation(ToolState& state, const std::string& path)
+// The centres of a last-frame export's turn, scaled by Fit where it is on.
+Pivots LastFramePivots(ToolState& state)
 {
-    OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
-    const int32_t total = state.settings.FrameCount;
-    const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
-    const Pivots pivots = FitFrame(state.store, state.settings,
+    return FitFrame(state.store, state.settings,
         FramePivots(state.store, state.settings.Pivot), SavedTurn(state.settings));
-    const uint64_t bytes = LastFrameBytes(state.store, total);
-    if (!IsGifPath(path))
-        output.ClaimRoom(bytes);
-    FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Store, pivots,
-        state.settings.FullResolution, WorkersFor(state, path, bytes, UsableProcessors()));
+}
+
+// The frames of a last-frame export put into frames; false when stopped before the last.
+bool PutLastFrameRotation(ToolState& state, FramePipeline& frames)
+{
+    const int32_t total = state.settings.FrameCount;
     // The palette colours the frame in the output as it did in the input.
     if (!state.store.TrueColour && state.store.FramePalette.count > 0)
         frames.PutPalette(state.store.FramePalette);
@@ -80,6 +78,23 @@ bool WriteLastFrameRotation(ToolState& state, const std::string& path)
         frames.PutFrame(state.store, angle, direction, k, total, look.show);
     }
     frames.Finish(state.store);
+    return true;
+}
+
+// False when stopped before the output was complete.
+bool WriteLastFrameRotation(ToolState& state, const std::string& path)
+{
+    OutputFile& output = state.files.OpenOutput(FileTable::kLastFrameOutput, path);
+    const int32_t total = state.settings.FrameCount;
+    const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
+    const uint64_t bytes = LastFrameBytes(state.store, total);
+    if (!IsGifPath(path))
+        output.ClaimRoom(bytes);
+    FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Store,
+        LastFramePivots(state), state.settings.FullResolution,
+        WorkersFor(state, path, bytes, UsableProcessors()));
+    if (!PutLastFrameRotation(state, frames))
+        return false;
     sink->End();
     state.files.CloseOutput(FileTable::kLastFrameOutput);
     return true;
@@ -122,35 +137,29 @@ private:
     const bool& stored_;
 };
 
-// False when stopped before the output was complete.
-bool WriteSequenceRotation(
-    ToolState& state, const FrameTable& frameTable, FrameRange range, const std::string& path)
+// The centres of a sequence's turn, scaled by Fit where it is on. A Stop during the passes
+// ends the export once the first frame is read. The factor of Fit is found about the centre,
+// so after it.
+Pivots SequenceExportPivots(ToolState& state, const FrameTable& frameTable, FrameRange range)
 {
-    OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
-    const int32_t total = frameTable.Count();
-    const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
-    InputFile& input = state.files.Input(FileTable::kInput);
-    // About the bytes the export reads: the input's.
-    const int processors = UsableProcessors();
-    const int workers = WorkersFor(state, path, static_cast<uint64_t>(input.Size()), processors);
-    if (ReadAheadPays(workers, processors))
-        input.ReadAheadOn();
-    // A Stop during the passes ends the export once the first frame is read. The factor of
-    // Fit is found about the centre, so after it.
     const auto stopped = [&] { return state.SaveStopAsked(); };
-    const Pivots pivots = ReadingInput(state, [&] {
+    return ReadingInput(state, [&] {
         const Pivots centres =
             SequencePivots(state, frameTable, range, state.settings.FullResolution, stopped);
         return FitSequence(state, frameTable, range, centres, SavedTurn(state.settings), stopped);
     });
-    // Without workers an indexed frame's colours are looked up only for a frame that is
-    // shown or drawn into a GIF: the ILDA records hold its indices. The store gets them
-    // however the export ends.
-    const bool allColours = IsGifPath(path);
+}
+
+// The frames of a sequence export put into frames, the input open; false when stopped
+// before the last. Without workers an indexed frame's colours are looked up only for a
+// frame that is shown, or for every frame where allColours asks (a GIF, the laser): the ILDA
+// records hold its indices. The store gets them however the export ends.
+bool PutSequenceRotation(ToolState& state, const FrameTable& frameTable, FrameRange range,
+    FramePipeline& frames, bool allColours)
+{
+    const int32_t total = frameTable.Count();
     bool coloursStored = true;  // the frame in the store has its colours
     const ColoursAtTheEnd colouredAtTheEnd(state.store, coloursStored);
-    FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Input, pivots,
-        state.settings.FullResolution, workers);
     float angle = 0.0f;
     SectionWalk walk;
     // Each palette goes to the output where it stands in the input, between the frames
@@ -201,6 +210,26 @@ bool WriteSequenceRotation(
             frames.PutFrame(state.store, frameAngle, direction, i, total, look.show);
     }
     frames.Finish(state.store);
+    return true;
+}
+
+// False when stopped before the output was complete.
+bool WriteSequenceRotation(
+    ToolState& state, const FrameTable& frameTable, FrameRange range, const std::string& path)
+{
+    OutputFile& output = state.files.OpenOutput(FileTable::kSequenceOutput, path);
+    const std::unique_ptr<FrameSink> sink = SinkFor(path, output, state.settings);
+    InputFile& input = state.files.Input(FileTable::kInput);
+    // About the bytes the export reads: the input's.
+    const int processors = UsableProcessors();
+    const int workers = WorkersFor(state, path, static_cast<uint64_t>(input.Size()), processors);
+    if (ReadAheadPays(workers, processors))
+        input.ReadAheadOn();
+    const Pivots pivots = SequenceExportPivots(state, frameTable, range);
+    FramePipeline frames(output, state.window, *sink, FramePipeline::Source::Input, pivots,
+        state.settings.FullResolution, workers);
+    if (!PutSequenceRotation(state, frameTable, range, frames, IsGifPath(path)))
+        return false;
     sink->End();
     state.files.CloseInput(FileTable::kInput);
     state.files.CloseOutput(FileTable::kSequenceOutput);
@@ -213,6 +242,46 @@ SaveResult Failed(ToolState& state, const std::string& path, const RunTimeFailur
     state.files.CloseAll();  // removes the incomplete output before the user is told
     state.window.ShowMessage(
         note + "Cannot save \"" + path + "\": " + failure.what() + ".", kToolTitle);
+    return SaveResult::Failed;
+}
+
+// The input opened for a sequence export and the range it turns, or why not: a message
+// told, or the file refused.
+struct SequenceInput {
+    std::optional<FrameTable> frames;
+    FrameRange range {};
+    SaveResult failed = SaveResult::Failed;
+};
+
+SequenceInput OpenSequenceInput(ToolState& state, const std::string& cannot)
+{
+    std::optional<FrameTable> frames;
+    try {
+        frames = ReadingInput(state, [&]() -> std::optional<FrameTable> {
+            const auto header = OpenInputFile(state);
+            if (!header)
+                return std::nullopt;
+            return FramesOfInput(state, *header);
+        });
+    } catch (const RunTimeFailure& failure) {
+        state.window.ShowMessage(InputNote(state) + cannot + ": " + failure.what() + ".", kToolTitle);
+        return {std::nullopt, {}, SaveResult::Failed};
+    }
+    if (!frames)
+        return {std::nullopt, {}, SaveResult::Refused};
+    try {
+        return {frames, ChosenRange(state.settings, frames->Count()), SaveResult::Failed};
+    } catch (const BeyondTheFile& failure) {
+        state.window.ShowMessage(
+            cannot + " \"" + state.settings.InputPath + "\": " + failure.what() + ".", kToolTitle);
+        return {std::nullopt, {}, SaveResult::Failed};
+    }
+}
+
+SaveResult SendFailed(ToolState& state, const RunTimeFailure& failure, const std::string& note = "")
+{
+    state.files.CloseAll();
+    state.window.ShowMessage(note + "Cannot send: " + failure.what() + ".", kToolTitle);
     return SaveResult::Failed;
 }
 
@@ -230,38 +299,53 @@ SaveResult SaveLastFrameRotation(ToolState& state)
     }
 }
 
+SaveResult SendLastFrameRotation(ToolState& state, FrameSink& sink)
+{
+    try {
+        FramePipeline frames(state.window, sink, FramePipeline::Source::Store,
+            LastFramePivots(state), state.settings.FullResolution);
+        if (!PutLastFrameRotation(state, frames))
+            return SaveResult::Stopped;
+        sink.End();
+        return SaveResult::Written;
+    } catch (const RunTimeFailure& failure) {
+        return SendFailed(state, failure);
+    }
+}
+
+SaveResult SendSequenceRotation(ToolState& state, FrameSink& sink)
+{
+    const SequenceInput input = OpenSequenceInput(state, "Cannot send");
+    if (!input.frames)
+        return input.failed;
+    try {
+        const Pivots pivots = SequenceExportPivots(state, *input.frames, input.range);
+        FramePipeline frames(
+            state.window, sink, FramePipeline::Source::Input, pivots, state.settings.FullResolution);
+        if (!PutSequenceRotation(state, *input.frames, input.range, frames, true))
+            return SaveResult::Stopped;
+        sink.End();
+        state.files.CloseInput(FileTable::kInput);
+        return SaveResult::Written;
+    } catch (const InputFailure& failure) {
+        return SendFailed(state, failure, InputNote(state));
+    } catch (const RunTimeFailure& failure) {
+        return SendFailed(state, failure);
+    }
+}
+
 SaveResult SaveSequenceRotation(ToolState& state)
 {
-    std::optional<FrameTable> frames;
-    try {
-        frames = ReadingInput(state, [&]() -> std::optional<FrameTable> {
-            const auto header = OpenInputFile(state);
-            if (!header)
-                return std::nullopt;
-            return FramesOfInput(state, *header);
-        });
-    } catch (const RunTimeFailure& failure) {
-        state.window.ShowMessage(
-            InputNote(state) + "Cannot save: " + failure.what() + ".", kToolTitle);
-        return SaveResult::Failed;
-    }
-    if (!frames)
-        return SaveResult::Refused;
-    std::optional<FrameRange> range;
-    try {
-        range = ChosenRange(state.settings, frames->Count());
-    } catch (const BeyondTheFile& failure) {
-        state.window.ShowMessage(
-            "Cannot save \"" + state.settings.InputPath + "\": " + failure.what() + ".",
-            kToolTitle);
-        return SaveResult::Failed;
-    }
+    const SequenceInput input = OpenSequenceInput(state, "Cannot save");
+    if (!input.frames)
+        return input.failed;
     const auto path = state.window.AskSaveFileName(kSaveFilters);
     if (!path)
         return SaveResult::Cancelled;
     try {
-        return WriteSequenceRotation(state, *frames, *range, *path) ? SaveResult::Written
-                                                                    : SaveResult::Stopped;
+        return WriteSequenceRotation(state, *input.frames, input.range, *path)
+            ? SaveResult::Written
+            : SaveResult::Stopped;
     } catch (const InputFailure& failure) {
         return Failed(state, *path, failure, InputNote(state));
     } catch (const RunTimeFailure& failure) {

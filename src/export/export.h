@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/frame_sink.h"
 #include "tool/tool_state.h"
 
 namespace orbivane {
@@ -18,5 +19,11 @@ SaveResult SaveLastFrameRotation(ToolState& state);
 // Every frame of the input file: frames From to To turned one angle step further each, the
 // first by one step, every other frame at angle 0.
 SaveResult SaveSequenceRotation(ToolState& state);
+
+// The same frames into a sink that writes no file, such as the laser's, each as its view is
+// drawn: Written once the sink has its end, Stopped, or Failed (or Refused) with a message
+// told. Nothing is asked of the user.
+SaveResult SendLastFrameRotation(ToolState& state, FrameSink& sink);
+SaveResult SendSequenceRotation(ToolState& state, FrameSink& sink);
 
 }  // namespace orbivane

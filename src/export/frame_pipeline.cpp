@@ -164,7 +164,7 @@ struct FramePipeline::Scratch {
 
 FramePipeline::FramePipeline(OutputFile& output, WindowPort& window, FrameSink& sink, Source source,
     const Pivots& pivots, bool fullResolution, int workers, size_t batchBytes)
-    : output_(output), window_(window), sink_(sink), source_(source), pivots_(pivots),
+    : output_(&output), window_(window), sink_(sink), source_(source), pivots_(pivots),
       fullResolution_(fullResolution), batchBytes_(batchBytes)
 {
     if (workers <= 0) {
@@ -200,6 +200,15 @@ FramePipeline::FramePipeline(OutputFile& output, WindowPort& window, FrameSink& 
         if (fullResolution)
             room_ = std::make_unique<FullView>();
     }
+}
+
+FramePipeline::FramePipeline(
+    WindowPort& window, FrameSink& sink, Source source, const Pivots& pivots, bool fullResolution)
+    : output_(nullptr), window_(window), sink_(sink), source_(source), pivots_(pivots),
+      fullResolution_(fullResolution), batchBytes_(kBatchBytes)
+{
+    if (fullResolution)
+        room_ = std::make_unique<FullView>();
 }
 
 FramePipeline::~FramePipeline()
@@ -419,7 +428,7 @@ void FramePipeline::Encode(Batch& batch, Scratch& scratch)
 
 void FramePipeline::Write(const Batch& batch)
 {
-    PutSections(output_, batch.sections.Bytes().first(batch.goodBytes),
+    PutSections(*output_, batch.sections.Bytes().first(batch.goodBytes),
         std::span(batch.sectionStarts).first(batch.goodSections));
 }
 
@@ -463,7 +472,7 @@ void FramePipeline::RunWriter()
         const uint64_t turned = TurnedBytesAhead();
         lock.unlock();
         try {
-            output_.ClaimRoom(output_.Position() + turned);
+            output_->ClaimRoom(output_->Position() + turned);
             // Of a batch that failed, the frames before the failure.
             Write(batch);
         } catch (...) {

@@ -56,6 +56,9 @@ public:
     // least before it is handed over.
     FramePipeline(OutputFile& output, WindowPort& window, FrameSink& sink, Source source,
         const Pivots& pivots, bool fullResolution, int workers, size_t batchBytes = kBatchBytes);
+    // Frames to a sink that writes no file, such as the laser: all on the calling thread.
+    FramePipeline(
+        WindowPort& window, FrameSink& sink, Source source, const Pivots& pivots, bool fullResolution);
     // Stops every thread without waiting for frames still in the pipeline: they are not
     // written. The output is then only for removing.
     ~FramePipeline();
@@ -146,7 +149,7 @@ private:
         return *batches_[static_cast<size_t>(batch) % batches_.size()];
     }
 
-    OutputFile& output_;
+    OutputFile* output_;  // none for a sink that writes no file, which has no workers
     WindowPort& window_;
     FrameSink& sink_;
     Source source_;

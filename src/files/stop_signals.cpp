@@ -41,6 +41,7 @@ std::atomic<bool> stopping {false};
 AfterSave afterSave = AfterSave::kEndAfterCommit;
 std::atomic<bool> outputInPlace {false};
 std::atomic<int> passedOver {0};  // the last stop that came once the output was in place
+std::atomic<StopAction> firstAction {nullptr};
 
 void Say(const char* line)
 {
@@ -77,6 +78,8 @@ void Stop(int signalNumber)
         for (;;)
             pause();
     }
+    if (const StopAction action = firstAction.load())
+        action();
     const bool removed = RemoveListed();
     for (const StopLines& line : lines) {
         if (line.signal == signalNumber)
@@ -128,6 +131,11 @@ void InstallStopHandlers(const char* programName, AfterSave whatFollows)
             continue;
         sigaction(signalNumber, &action, nullptr);
     }
+}
+
+void SetFirstStopAction(StopAction action) noexcept
+{
+    firstAction.store(action);
 }
 
 StopSignalsHeld::StopSignalsHeld()

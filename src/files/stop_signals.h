@@ -23,6 +23,11 @@ enum class AfterSave {
 // Call once, early in main, with the name the message starts with.
 void InstallStopHandlers(const char* programName, AfterSave afterSave);
 
+// What a stop does before anything else, such as blanking a laser, or nothing; it runs in the
+// signal handler, so it must be safe there.
+using StopAction = void (*)() noexcept;
+void SetFirstStopAction(StopAction action) noexcept;
+
 // While alive, the stop signals wait in this thread, so that a temporary file made and
 // listed under it cannot be left behind by a stop in between.
 class StopSignalsHeld {

@@ -22,6 +22,8 @@ public:
     void ShowPreviewRunning(bool) override { }
     void ClearPreview() override { }
     void ShowView(const ProjectedView&) override { }
+    // The batch command sends without the window's output.
+    void ShowLaserStopped(const std::string&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     // The batch command checks with --check, never beside a load.
     void ShowFindings(const FileFindings&) override { }

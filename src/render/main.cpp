@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +12,9 @@
 #include "commands/fix_command.h"
 #include "commands/open_command.h"
 #include "commands/save_command.h"
+#include "export/laser_sink.h"
+#include "idn/laser_stream.h"
+#include "idn/unit_scan.h"
 #include "files/stop_signals.h"
 #include "render/file_check.h"
 #include "render/headless_window.h"
@@ -57,6 +61,81 @@ int Fix(const orbivane::RenderOptions& options)
     return kWritten;
 }
 
+// The stream a stop signal closes first, while one is open.
+std::atomic<orbivane::idn::LaserStream*> streamToClose {nullptr};
+
+void CloseStreamOnStop() noexcept
+{
+    if (orbivane::idn::LaserStream* stream = streamToClose.load())
+        stream->CloseFromSignal();
+}
+
+// While alive, a stop signal closes the stream before anything else.
+class ClosedOnStop {
+public:
+    explicit ClosedOnStop(orbivane::idn::LaserStream& stream)
+    {
+        streamToClose.store(&stream);
+        orbivane::SetFirstStopAction(CloseStreamOnStop);
+    }
+    ~ClosedOnStop() { streamToClose.store(nullptr); }
+    ClosedOnStop(const ClosedOnStop&) = delete;
+    ClosedOnStop& operator=(const ClosedOnStop&) = delete;
+};
+
+int FailToSend(const std::string& why)
+{
+    std::fprintf(stderr, "orbivane-render: Cannot send: %s.\n", why.c_str());
+    return kFailed;
+}
+
+// The animation played on the laser once, or with --loop until a stop signal; the laser is
+// blanked and its channel closed at the end, after a failure, and on a stop.
+int Send(const orbivane::RenderOptions& options)
+{
+    orbivane::HeadlessWindow window(options.settings.InputPath, "", isatty(STDERR_FILENO) == 1);
+    auto state = std::make_unique<orbivane::ToolState>(window);
+    state->settings = options.settings;
+    if (!orbivane::OpenCommand(*state, options.settings.Frame))
+        return Fail(window);
+    std::unique_ptr<orbivane::idn::LaserStream> stream;
+    try {
+        // The frames come at --fps; the one that stands is sent again only to keep the unit
+        // lit and configured between slow frames.
+        stream = std::make_unique<orbivane::idn::LaserStream>(*options.sendTo, options.serviceId,
+            options.settings.ScanRate, orbivane::idn::StreamTiming {}.longestGap);
+    } catch (const orbivane::idn::NetworkError& error) {
+        return FailToSend(error.what());
+    }
+    orbivane::SaveResult result;
+    {
+        const ClosedOnStop closedOnStop(*stream);
+        orbivane::LaserSink sink(*stream, options.settings.PictureRate);
+        do
+            result = orbivane::SendCommand(*state, sink);
+        while (result == orbivane::SaveResult::Written && options.loop);
+        stream->Close();
+    }
+    if (result != orbivane::SaveResult::Written)
+        return Fail(window);
+    window.EndProgress();
+    return kWritten;
+}
+
+int ListLasers(const orbivane::RenderOptions& options)
+{
+    const std::vector<orbivane::idn::Endpoint> targets =
+        options.scanTargets.empty() ? orbivane::idn::BroadcastTargets() : options.scanTargets;
+    try {
+        for (const auto& unit : orbivane::idn::ScanForUnits(targets))
+            std::printf("%s\n", orbivane::idn::UnitLine(unit).c_str());
+    } catch (const orbivane::idn::NetworkError& error) {
+        std::fprintf(stderr, "orbivane-render: Cannot scan: %s.\n", error.what());
+        return kFailed;
+    }
+    return kWritten;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,5 +156,9 @@ int main(int argc, char** argv)
         return orbivane::CheckFiles(options.checkPaths, stdout);
     if (options.fix)
         return Fix(options);
+    if (options.listLasers)
+        return ListLasers(options);
+    if (options.sendTo)
+        return Send(options);
     return Render(options);
 }

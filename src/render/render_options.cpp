@@ -13,6 +13,9 @@ std::string RenderUsage()
            "                       [--frame N | --from A --to B] [--pivot space|picture]\n"
            "                       [--frames N] [--revolutions R] [--full-resolution] [--fit]\n"
            "                       [--size PIXELS] [--fps N] INPUT.ild OUTPUT.ild|OUTPUT.gif\n"
+           "       orbivane-render [the same options] [--pps N] [--service ID] [--loop]\n"
+           "                       --send HOST[:PORT] INPUT.ild\n"
+           "       orbivane-render --list-lasers [HOST[:PORT]...]\n"
            "       orbivane-render --check FILE.ild...\n"
            "       orbivane-render --fix INPUT.ild OUTPUT.ild\n"
            "\n"
@@ -44,10 +47,22 @@ std::string RenderUsage()
         number(kSmallestPicture) + " to " + number(kLargestPicture) + " (" +
         number(kDefaultPictureSize) +
         ")\n"
-        "  --fps         images per second of an animated GIF: " +
+        "  --fps         images per second of an animated GIF or of --send: " +
         number(kSlowestPictureRate) + " to " + number(kFastestPictureRate) + " (" +
         number(kDefaultPictureRate) +
         ")\n"
+        "  --send        play the animation on the laser at HOST (port " +
+        number(idn::kPort) +
+        " unless given)\n"
+        "                instead of writing OUTPUT, at --fps frames per second\n"
+        "  --pps         points per second the laser draws: " +
+        number(kSlowestScanRate) + " to " + number(kFastestScanRate) + " (" +
+        number(kDefaultScanRate) +
+        ")\n"
+        "  --service     the unit's laser projector service, 1 to 255 (default: its own)\n"
+        "  --loop        play the animation again and again until stopped\n"
+        "  --list-lasers list the laser units that answer on the local networks, or at\n"
+        "                the addresses given, one line a unit\n"
         "  --help        show this text\n"
         "\n"
         "--check reads each FILE.ild and tells whether it keeps the rules of the ILDA format,\n"
@@ -144,10 +159,28 @@ uint8_t ParseRate(const std::string& text)
     return static_cast<uint8_t>(rate);
 }
 
-// Which of the frame options the command line gave, to check that they fit its source.
+int32_t ParseScanRate(const std::string& text)
+{
+    const int rate = ParseNumber("--pps", text);
+    if (!IsScanRate(rate))
+        throw std::invalid_argument("--pps is " + std::to_string(kSlowestScanRate) + " to " +
+            std::to_string(kFastestScanRate) + ", not " + text);
+    return rate;
+}
+
+uint8_t ParseService(const std::string& text)
+{
+    const int service = ParseNumber("--service", text);
+    if (service < 1 || service > 255)
+        throw std::invalid_argument("--service is 1 to 255, not " + text);
+    return static_cast<uint8_t>(service);
+}
+
+// Which of the frame and laser options the command line gave, to check that they fit.
 struct FrameOptions {
     bool frame = false;
     bool range = false;
+    bool laser = false;  // --pps, --service or --loop, which need --send
 };
 
 void SetOption(RenderOptions& options, FrameOptions& given, const std::string& option,
@@ -174,7 +207,15 @@ void SetOption(RenderOptions& options, FrameOptions& given, const std::string& o
         options.settings.PictureSize = ParseSize(value);
     else if (option == "--fps")
         options.settings.PictureRate = ParseRate(value);
-    else if (option == "--full-resolution" || option == "--fit")
+    else if (option == "--send")
+        options.sendTo = idn::ParseEndpoint(value);
+    else if (option == "--pps") {
+        options.settings.ScanRate = ParseScanRate(value);
+        given.laser = true;
+    } else if (option == "--service") {
+        options.serviceId = ParseService(value);
+        given.laser = true;
+    } else if (option == "--full-resolution" || option == "--fit" || option == "--loop")
         throw std::invalid_argument(option + " takes no value");
     else
         throw std::invalid_argument("unknown option " + option);
@@ -224,6 +265,25 @@ RenderOptions ParseFix(const std::vector<std::string>& arguments)
     return options;
 }
 
+// --list-lasers and the addresses after it, with no option of an export.
+RenderOptions ParseListLasers(const std::vector<std::string>& arguments)
+{
+    RenderOptions options;
+    options.listLasers = true;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (argument == "--list-lasers")
+            continue;
+        if (argument.size() > 1 && argument[0] == '-')
+            throw std::invalid_argument("--list-lasers takes addresses alone, not " + argument);
+        options.scanTargets.push_back(idn::ParseEndpoint(argument));
+    }
+    return options;
+}
+
 void CheckFrameOptions(const Settings& settings, const FrameOptions& given)
 {
     if (given.frame && settings.SourceMode != kLastFrame)
@@ -248,6 +308,8 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         return ParseCheck(arguments);
     if (given("--fix"))
         return ParseFix(arguments);
+    if (given("--list-lasers"))
+        return ParseListLasers(arguments);
     RenderOptions options;
     FrameOptions frameOptions;
     std::vector<std::string> files;
@@ -265,6 +327,11 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
             options.settings.Fit = true;
             continue;
         }
+        if (argument == "--loop") {
+            options.loop = true;
+            frameOptions.laser = true;
+            continue;
+        }
         if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
             const auto equals = argument.find('=');
             if (equals != std::string::npos) {
@@ -280,6 +347,14 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         files.push_back(argument);
     }
     CheckFrameOptions(options.settings, frameOptions);
+    if (options.sendTo) {
+        if (files.size() != 1)
+            throw std::invalid_argument("--send takes one INPUT.ild and no OUTPUT");
+        options.settings.InputPath = files[0];
+        return options;
+    }
+    if (frameOptions.laser)
+        throw std::invalid_argument("--pps, --service and --loop go with --send");
     if (files.size() != 2)
         throw std::invalid_argument("give one INPUT.ild and one OUTPUT.ild or OUTPUT.gif");
     options.settings.InputPath = files[0];

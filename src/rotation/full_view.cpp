@@ -58,7 +58,10 @@ ProjectedView ProjectFullView(
         {points(turned.x), points(turned.y), points(turned.z), points(turned.clamped)}, pivot);
     ShowTurned(static_cast<size_t>(count), &turned.x[1], &turned.y[1], &turned.clamped[1],
         &store.PointStatus[1], &store.ScreenX[1], &store.ScreenY[1], &room.status[1]);
-    return ViewOfStore(store, count, room.status);
+    ProjectedView view = ViewOfStore(store, count, room.status);
+    view.fullX = std::span(turned.x).first(view.screenX.size());
+    view.fullY = std::span(turned.y).first(view.screenY.size());
+    return view;
 }
 
 }  // namespace orbivane

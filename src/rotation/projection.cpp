@@ -201,7 +201,10 @@ ProjectedView ProjectAtRest(FrameStore& store)
         store.ScreenX[j] = RestScreenX(store.PointX[j]);
         store.ScreenY[j] = RestScreenY(store.PointY[j]);
     }
-    return ViewOfStore(store, count, store.PointStatus);
+    ProjectedView view = ViewOfStore(store, count, store.PointStatus);
+    view.fullX = std::span(store.FullX).first(view.screenX.size());
+    view.fullY = std::span(store.FullY).first(view.screenY.size());
+    return view;
 }
 
 ProjectedView ViewOfStore(const FrameStore& store, int16_t count, std::span<const uint8_t> status)

@@ -28,6 +28,11 @@ struct ProjectedView {
     std::span<const uint8_t> red;
     std::span<const uint8_t> green;
     std::span<const uint8_t> blue;
+    // The 16-bit X and Y of each point where the view has them: a full-resolution turn's,
+    // as Save writes them, or the picture's own at rest. Empty for an 8-bit turn, whose
+    // written coordinates follow from screenX and screenY.
+    std::span<const int16_t> fullX = {};
+    std::span<const int16_t> fullY = {};
 };
 
 // How lines are coloured: all pure green, or each in the colour of the point it goes to.

@@ -27,6 +27,11 @@ bool IsPictureRate(int imagesPerSecond)
     return IsInRange(kPictureRateRange, imagesPerSecond);
 }
 
+bool IsScanRate(int pointsPerSecond)
+{
+    return IsInRange(kScanRateRange, pointsPerSecond);
+}
+
 BeyondTheFile::BeyondTheFile(int32_t frames)
     : RunTimeFailure(
           "the file has " + std::to_string(frames) + (frames == 1 ? " frame" : " frames"))

@@ -27,11 +27,16 @@ inline constexpr int16_t kDefaultPictureSize = 400;
 inline constexpr uint8_t kSlowestPictureRate = 1;
 inline constexpr uint8_t kFastestPictureRate = 100;
 inline constexpr uint8_t kDefaultPictureRate = 25;
+// Points per second of the laser output.
+inline constexpr int32_t kSlowestScanRate = 1000;
+inline constexpr int32_t kFastestScanRate = 100000;
+inline constexpr int32_t kDefaultScanRate = 30000;
 inline constexpr NumberRange kFrameRange {kFewestFrames, kMostFrames, kFrameStep};
 inline constexpr NumberRange kRevolutionRange {kFewestRevolutions, kMostRevolutions, 1};
 inline constexpr NumberRange kFrameRateRange {kSlowestFrameRate, kFastestFrameRate, 1};
 inline constexpr NumberRange kPictureSizeRange {kSmallestPicture, kLargestPicture, 1};
 inline constexpr NumberRange kPictureRateRange {kSlowestPictureRate, kFastestPictureRate, 1};
+inline constexpr NumberRange kScanRateRange {kSlowestScanRate, kFastestScanRate, 1};
 
 enum SourceMode : uint8_t { kLastFrame = 0, kSequence = 1 };
 
@@ -64,6 +69,7 @@ struct Settings {
     int16_t FrameRate = kDefaultFrameRate;
     int16_t PictureSize = kDefaultPictureSize;
     uint8_t PictureRate = kDefaultPictureRate;  // images per second
+    int32_t ScanRate = kDefaultScanRate;
     // The frame the last-frame source turns, and the range of frames the sequence source
     // turns; kLastOfFile for the file's last frame.
     int32_t Frame = kLastOfFile;
@@ -99,6 +105,7 @@ bool IsRevolutions(int revolutions);
 bool IsFrameRate(int framesPerSecond);
 bool IsPictureSize(int pixels);
 bool IsPictureRate(int imagesPerSecond);
+bool IsScanRate(int pointsPerSecond);
 
 // The values the frame number, From and To can take in a file of `frames` frames, which keep
 // 1 <= From <= To <= frames.

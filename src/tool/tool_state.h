@@ -10,6 +10,8 @@
 #include "ilda/frames_in_file.h"
 #include "tool/file_findings.h"
 #include "tool/file_table.h"
+#include "tool/laser_mirror.h"
+#include "tool/laser_output.h"
 #include "tool/settings.h"
 #include "tool/window_port.h"
 
@@ -21,7 +23,11 @@ enum class SavePhase { Idle, Running, Stopping };
 // Everything the window object owns for the whole run besides its controls.
 class ToolState {
 public:
-    explicit ToolState(WindowPort& port) : window(port) { }
+    explicit ToolState(WindowPort& port) : window(port, laser) { }
+    // The output is disarmed before anything else goes.
+    ~ToolState() { laser.Disarm(); }
+    ToolState(const ToolState&) = delete;
+    ToolState& operator=(const ToolState&) = delete;
 
     // Enabled states and the frame counter go through the window and are remembered, so
     // that a command can put the window back as it found it.
@@ -32,7 +38,10 @@ public:
     // The counter back at the frames of the file loaded, once a walk has counted them.
     void ShowLoadedFrames();
 
-    WindowPort& window;
+    // Off at every start: only the user arms it.
+    LaserOutput laser;
+    // The window, the laser output seeing what its preview area is shown.
+    LaserMirror window;
     Settings settings;
     FrameStore store;
     FileTable files;

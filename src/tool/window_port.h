@@ -63,6 +63,10 @@ public:
     virtual void ClearPreview() = 0;
     virtual void ShowView(const ProjectedView& view) = 0;
 
+    // The laser output stopped on its own (the unit went silent, the network failed) and is
+    // disarmed, the laser blanked as far as the network let it be; why says so to the user.
+    virtual void ShowLaserStopped(const std::string& why) = 0;
+
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
     // A line that tells how many rules of the format the loaded file breaks, with a way to
     // see the findings and to save a repaired copy; none while rulesBroken is 0.

@@ -128,6 +128,8 @@ public:
         now += viewTime;
     }
 
+    void ShowLaserStopped(const std::string& why) override { laserStops.push_back(why); }
+
     void ShowMessage(const std::string& prompt, const std::string& title) override
     {
         messages.push_back({prompt, title});
@@ -198,6 +200,7 @@ public:
     std::vector<Line> picture;  // the lines drawn since the last clear
     std::vector<std::vector<Line>> views;  // the lines drawn after each clear
     std::vector<Message> messages;
+    std::vector<std::string> laserStops;  // why the laser output stopped, each time
     std::vector<PreviewLine> laserPicture;  // the picture's lines in the laser's colours
     Clock::time_point now {};
     Clock::duration viewTime {};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tool/laser_output.h"
+#include "tool/window_port.h"
+
+namespace orbivane {
+
+// The window as the commands see it: every call goes to the window, and what the preview
+// area is shown goes to the laser output too, so that every view drawn, by whichever
+// command, is the laser's. A failure of the output comes to light at the next view or event
+// pump, which tells the window once the output is disarmed.
+class LaserMirror : public WindowPort {
+public:
+    LaserMirror(WindowPort& window, LaserOutput& laser) : window_(window), laser_(laser) { }
+
+    void PumpEvents() override;
+    void SetEnabled(Control control, bool enabled) override { window_.SetEnabled(control, enabled); }
+    void ShowInputPath(const std::string& path) override { window_.ShowInputPath(path); }
+    void ShowFrameCounter(const std::string& text) override { window_.ShowFrameCounter(text); }
+    void ShowProgress(const std::string& text) override { window_.ShowProgress(text); }
+    void ShowPreviewRunning(bool running) override { window_.ShowPreviewRunning(running); }
+    void ClearPreview() override;
+    void ShowView(const ProjectedView& view) override;
+    void ShowLaserStopped(const std::string& why) override { window_.ShowLaserStopped(why); }
+    void ShowMessage(const std::string& prompt, const std::string& title) override
+    {
+        window_.ShowMessage(prompt, title);
+    }
+    std::optional<std::string> AskOpenFileName(const FileFilter& filter) override
+    {
+        return window_.AskOpenFileName(filter);
+    }
+    std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override
+    {
+        return window_.AskSaveFileName(filters);
+    }
+    Clock::time_point Now() override { return window_.Now(); }
+    void WaitUntil(Clock::time_point when) override { window_.WaitUntil(when); }
+
+    // Tells the window when the output stopped on its own.
+    void CheckLaser();
+
+private:
+    WindowPort& window_;
+    LaserOutput& laser_;
+};
+
+}  // namespace orbivane

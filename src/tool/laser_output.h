@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "idn/endpoint.h"
+#include "idn/laser_stream.h"
+#include "rotation/view_lines.h"
+
+namespace orbivane {
+
+// The unit and the laser projector service that the output goes to; service 0 is the
+// unit's default one.
+struct LaserTarget {
+    idn::Endpoint unit;
+    uint8_t serviceId = 0;
+
+    bool operator==(const LaserTarget&) const = default;
+};
+
+// The period at which the picture that stands is sent again: one frame time.
+std::chrono::microseconds RepeatPeriod(int framesPerSecond);
+
+// The window's laser output. It follows the preview area whether armed or not, and while
+// armed the laser shows what the area shows: each view as it is drawn, and between views the
+// picture that stands, sent again at the frame rate. Nothing is sent unless it is armed.
+class LaserOutput {
+public:
+    bool Armed() const { return stream_ != nullptr; }
+    const std::optional<LaserTarget>& Target() const { return target_; }
+
+    // Starts the stream and sends the picture that stands. Throws idn::NetworkError: it is
+    // then not armed and nothing stays open.
+    void Arm(const LaserTarget& target, int scanRate, int framesPerSecond,
+        idn::StreamTiming timing = {});
+    // Blanks the laser and closes the channel; does nothing when not armed.
+    void Disarm() noexcept;
+
+    // The picture that stands is this view from now on.
+    void Show(const ProjectedView& view);
+    // The area was cleared: the picture that stands is dark until the next view.
+    void Clear();
+    void SetScanRate(int pointsPerSecond);
+    void SetFrameRate(int framesPerSecond);
+
+    // Why the output stopped on its own since it was armed (the unit went silent, the network
+    // failed), once: it is then disarmed. Nothing while it runs or was disarmed by the user.
+    std::optional<std::string> TakeFailure();
+
+    // The stream while armed, for closing it from a signal handler.
+    idn::LaserStream* Stream() { return stream_.get(); }
+
+private:
+    void Send();
+
+    std::vector<idn::LaserSample> picture_;
+    std::optional<LaserTarget> target_;
+    std::unique_ptr<idn::LaserStream> stream_;
+    std::optional<std::string> failure_;
+};
+
+}  // namespace orbivane

@@ -1,0 +1,463 @@
+// The laser output over the network, received by a fake unit on the loopback and read apart
+// from the sending code.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "commands/preview_command.h"
+#include "commands/save_command.h"
+#include "idn/laser_stream.h"
+#include "idn/packets.h"
+#include "idn/unit_scan.h"
+#include "support/child_program.h"
+#include "support/fake_laser_unit.h"
+#include "support/idn_decoder.h"
+#include "support/output_sections.h"
+#include "support/tool_fixture.h"
+
+namespace orbivane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DecodedSample;
+using testing::DecodeStream;
+using testing::FakeLaserUnit;
+using testing::IldaBytes;
+using testing::StreamEvent;
+using Frames = std::vector<std::vector<DecodedSample>>;
+
+const idn::Endpoint kLoopback {0x7F000001, 0};
+
+idn::Endpoint At(const FakeLaserUnit& unit)
+{
+    return {kLoopback.address, unit.Port()};
+}
+
+// The frames of an ILDA file that Save wrote, as the laser is to show them: X and Y as
+// written, a blanked point dark, another in its colour at full intensity. An indexed point
+// takes the colour of the palette written before it, white past its end.
+Frames FramesOfFile(const std::vector<uint8_t>& file)
+{
+    Frames frames;
+    std::vector<IldaBytes::Colour> palette;
+    for (const testing::Section& section : testing::Sections(file)) {
+        if (section.formatCode == 2) {
+            palette.clear();
+            for (size_t i = 0; i + 2 < section.records.size(); i += 3)
+                palette.push_back(
+                    {section.records[i], section.records[i + 1], section.records[i + 2]});
+            continue;
+        }
+        if (section.pointCount == 0)
+            break;
+        const size_t size = section.formatCode == 4 ? 10 : 8;
+        std::vector<DecodedSample> samples;
+        for (size_t at = 0; at < section.records.size(); at += size) {
+            const uint8_t* r = &section.records[at];
+            const auto x = static_cast<int16_t>((r[0] << 8) | r[1]);
+            const auto y = static_cast<int16_t>((r[2] << 8) | r[3]);
+            IldaBytes::Colour colour {255, 255, 255};
+            if (section.formatCode == 4)
+                colour = {r[9], r[8], r[7]};
+            else if (r[7] < palette.size())
+                colour = palette[r[7]];
+            if ((r[6] & 64) != 0)
+                samples.push_back({x, y, 0, 0, 0, 0});
+            else
+                samples.push_back({x, y, colour.red, colour.green, colour.blue, 255});
+        }
+        frames.push_back(samples);
+    }
+    return frames;
+}
+
+// The frames received, a frame sent again as it stood counted once.
+Frames Distinct(const testing::DecodedStream& stream)
+{
+    Frames frames;
+    for (const auto& frame : stream.frames) {
+        if (frames.empty() || frames.back() != frame.samples)
+            frames.push_back(frame.samples);
+    }
+    return frames;
+}
+
+bool IsDark(const std::vector<DecodedSample>& samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](const DecodedSample& s) {
+        return s.red == 0 && s.green == 0 && s.blue == 0 && s.intensity == 0;
+    });
+}
+
+// The stream ended as it must: a dark frame, the close of the channel, that of the session,
+// and nothing after them.
+void ExpectClosed(const testing::DecodedStream& stream)
+{
+    ASSERT_GE(stream.events.size(), 3u);
+    const auto end = stream.events.end();
+    EXPECT_EQ(std::vector(end - 3, end),
+        (std::vector {StreamEvent::Frame, StreamEvent::ChannelClose, StreamEvent::SessionClose}));
+    ASSERT_FALSE(stream.frames.empty());
+    EXPECT_TRUE(IsDark(stream.frames.back().samples));
+    EXPECT_EQ(std::count(stream.events.begin(), stream.events.end(), StreamEvent::SessionClose), 1);
+}
+
+bool HasClosed(const std::vector<testing::Arrival>& arrivals)
+{
+    return !arrivals.empty() && arrivals.back().bytes.size() == 4 && arrivals.back().bytes[0] == 0x44;
+}
+
+TEST(LaserPackets, AFrameIsLaidOutAsTheWorkedExample)
+{
+    const std::vector<idn::LaserSample> samples {{-16384, -16384, 0, 0, 0, 0},
+        {16384, -16384, 255, 0, 0, 255}, {16384, 16384, 0, 255, 0, 255},
+        {-16384, 16384, 0, 0, 255, 255}};
+    const idn::FrameMessage frame {samples, idn::FrameDuration(4, 30000), 1000000, 0};
+    uint8_t bytes[idn::kLargestDatagram];
+    const size_t size = idn::WriteFrameDatagram(bytes, frame, 0, 0);
+    const std::vector<uint8_t> expected {0x40, 0x00, 0x00, 0x00, 0x00, 0x40, 0xc0, 0x02, 0x00,
+        0x0f, 0x42, 0x40, 0x04, 0x01, 0x00, 0x02, 0x42, 0x00, 0x40, 0x10, 0x42, 0x10, 0x40, 0x10,
+        0x52, 0x7e, 0x52, 0x14, 0x51, 0xcc, 0x5c, 0x10, 0x00, 0x00, 0x00, 0x64, 0xc0, 0x00, 0xc0,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0xc0, 0x00, 0xff, 0x00, 0x00, 0xff, 0x40, 0x00,
+        0x40, 0x00, 0x00, 0xff, 0x00, 0xff, 0xc0, 0x00, 0x40, 0x00, 0x00, 0x00, 0xff, 0xff};
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), expected);
+}
+
+TEST(LaserPackets, DurationFollowsTheScanRateFromTheSecondPoint)
+{
+    EXPECT_EQ(idn::FrameDuration(4, 30000), 100u);
+    EXPECT_EQ(idn::FrameDuration(1001, 1000), 1000000u);
+    EXPECT_EQ(idn::FrameDuration(3, 100000), 20u);
+    // Beyond the 24 bits a frame can be given it is held at their end.
+    EXPECT_EQ(idn::FrameDuration(32000, 1000), idn::kLongestDuration);
+}
+
+TEST(LaserStream, AFrameOf32000PointsComesInFragmentsThatReassemble)
+{
+    FakeLaserUnit unit;
+    std::vector<idn::LaserSample> samples(32000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = {static_cast<int16_t>(i * 2 - 32000), static_cast<int16_t>(16000 - i),
+            static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i * 7),
+            255};
+    {
+        idn::LaserStream stream(At(unit), 0, 30000, 10s);
+        stream.Show(samples);
+        ASSERT_TRUE(unit.WaitFor([](const auto& arrivals) { return arrivals.size() >= 178; }));
+    }
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    ASSERT_GE(stream.frames.size(), 2u);
+    const auto& frame = stream.frames.front();
+    // 177 points in the first datagram, 180 in each sequel.
+    EXPECT_EQ(frame.datagrams, 178u);
+    EXPECT_EQ(frame.duration, idn::FrameDuration(32000, 30000));
+    EXPECT_EQ(frame.serviceMode, 0x02);
+    ASSERT_EQ(frame.samples.size(), samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const idn::LaserSample& s = samples[i];
+        ASSERT_EQ(frame.samples[i],
+            (DecodedSample {s.x, s.y, s.red, s.green, s.blue, s.intensity}))
+            << "point " << i;
+    }
+    ExpectClosed(stream);
+}
+
+TEST(LaserStream, AStillFrameIsSentAgainWithItsConfigurationEvery200Milliseconds)
+{
+    FakeLaserUnit unit;
+    const std::vector<idn::LaserSample> samples {{1, 2, 3, 4, 5, 255}, {6, 7, 8, 9, 10, 255}};
+    {
+        // Held for a second at a frame rate of one a second: repeats keep it lit.
+        idn::LaserStream stream(At(unit), 7, 30000, 1s);
+        stream.Show(samples);
+        std::this_thread::sleep_for(1100ms);
+        EXPECT_EQ(stream.Failure(), std::nullopt);
+    }
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    ASSERT_GE(stream.configuredAt.size(), 5u);
+    for (size_t i = 1; i + 1 < stream.configuredAt.size(); ++i)
+        EXPECT_LE(stream.configuredAt[i] - stream.configuredAt[i - 1], 300ms) << i;
+    for (size_t i = 0; i + 1 < stream.frames.size(); ++i) {
+        EXPECT_EQ(stream.frames[i].samples.front(), (DecodedSample {1, 2, 3, 4, 5, 255}));
+        EXPECT_EQ(stream.frames[i].serviceId, 7);
+    }
+    EXPECT_GT(stream.pings, 0u);
+    ExpectClosed(stream);
+}
+
+TEST(LaserStream, ALoneOrNoPointIsSentAsTwo)
+{
+    FakeLaserUnit unit;
+    {
+        idn::LaserStream stream(At(unit), 0, 30000, 10s);
+        stream.Show(std::vector<idn::LaserSample> {{5, 6, 7, 8, 9, 255}});
+        stream.Show(std::vector<idn::LaserSample> {});
+    }
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    ASSERT_GE(stream.frames.size(), 2u);
+    EXPECT_EQ(stream.frames[0].samples, std::vector(2, DecodedSample {5, 6, 7, 8, 9, 255}));
+    EXPECT_EQ(stream.frames[1].samples, std::vector(2, DecodedSample {0, 0, 0, 0, 0, 0}));
+}
+
+struct GoneCase {
+    const char* name;
+    bool closeSocket;  // else the unit falls silent
+    const char* message;
+};
+
+class LaserUnitGone : public ::testing::TestWithParam<GoneCase> { };
+
+TEST_P(LaserUnitGone, FailsTheStreamWhichClosesItself)
+{
+    FakeLaserUnit unit;
+    idn::LaserStream stream(At(unit), 0, 30000, 50ms);
+    stream.Show(std::vector<idn::LaserSample> {{1, 1, 1, 1, 1, 255}, {2, 2, 2, 2, 2, 255}});
+    if (GetParam().closeSocket)
+        unit.Stop();
+    else
+        unit.FallSilent();
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!stream.Failure() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(stream.Failure());
+    EXPECT_NE(stream.Failure()->find(GetParam().message), std::string::npos) << *stream.Failure();
+    EXPECT_THROW(stream.Show(std::vector<idn::LaserSample> {}), idn::NetworkError);
+    if (!GetParam().closeSocket) {
+        ASSERT_TRUE(unit.WaitFor(HasClosed));
+        ExpectClosed(DecodeStream(unit.Arrivals()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LaserUnitGone,
+    ::testing::Values(GoneCase {"silent", false, "does not answer"},
+        GoneCase {"refusing", true, "Connection refused"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(LaserScan, ListsTheUnitThatAnswersWithItsLaserServices)
+{
+    FakeLaserUnit unit("lab-dac",
+        {{1, 0x80, 0x00, "Front"}, {2, 0x01, 0x00, "DMX"}, {3, 0x80, 0x01, "Back"}});
+    FakeLaserUnit other;
+    other.Stop();  // a target where nobody answers
+    const std::vector<idn::Endpoint> targets {At(other), At(unit)};
+    const auto units = idn::ScanForUnits(targets, 300ms);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].address, At(unit));
+    EXPECT_EQ(units[0].hostName, "lab-dac");
+    EXPECT_EQ(units[0].unitId, "01-0a1b2c3d4e5f");
+    EXPECT_EQ(units[0].services,
+        (std::vector<idn::Service> {{1, 0x80, false, "Front"}, {3, 0x80, true, "Back"}}));
+    EXPECT_EQ(idn::UnitLine(units[0]),
+        unit.Address() +
+            "  lab-dac  unit 01-0a1b2c3d4e5f  service 1 \"Front\", service 3 \"Back\" (default)");
+}
+
+// The batch command, run as a user would.
+class LaserSendProgram : public testing::ToolFixture {
+protected:
+    testing::ChildResult Run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), ORBIVANE_RENDER);
+        return testing::RunProgram(arguments);
+    }
+
+    // Turned about space, some points leave the square and are written clamped and blanked.
+    std::string Input()
+    {
+        IldaBytes bytes;
+        bytes.Palette({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}});
+        for (uint16_t i = 0; i < 3; ++i) {
+            bytes.Header(0, 4, i, 3);
+            for (uint8_t j = 0; j < 4; ++j)
+                bytes.Point3D(static_cast<uint8_t>(40 * j + i), static_cast<uint8_t>(200 - 30 * j),
+                    static_cast<uint8_t>(60 * j), j == 2 ? 64 : 0, j);
+        }
+        return Write("in.ild", bytes.EndSection());
+    }
+
+    // True-colour frames of both kinds, indexed ones, and palettes before and between them.
+    std::string ColouredInput()
+    {
+        IldaBytes bytes;
+        bytes.Palette({{1, 2, 3}, {4, 5, 6}});
+        bytes.Header(5, 3, 0, 4).Point2DTrueColour(0x10, 0xF0, 0, 1, 2, 3);
+        bytes.Point2DTrueColour(0x90, 0x20, 64, 4, 5, 6).Point2DTrueColour(0x70, 0x70, 0, 7, 8, 9);
+        bytes.Header(0, 2, 1, 4).Point3D(0x20, 0x30, 0x40, 0, 1).Point3D(0xA0, 0xB0, 0xC0, 0, 0);
+        bytes.Palette({{9, 8, 7}});
+        bytes.Header(4, 2, 2, 4).Point3DTrueColour(0x00, 0x7F, 0x80, 0, 10, 11, 12);
+        bytes.Point3DTrueColour(0xFF, 0x01, 0x40, 128, 13, 14, 15);
+        bytes.Header(1, 2, 3, 4).Point2D(0x40, 0xC0, 0, 0).Point2D(0xC0, 0x40, 0, 1);
+        return Write("coloured.ild", bytes.EndSection());
+    }
+
+    // What Save writes with these options, as laser frames.
+    Frames SavedFrames(std::vector<std::string> options, const std::string& input)
+    {
+        options.insert(options.end(), {input, PathOf("saved.ild")});
+        const auto result = Run(options);
+        EXPECT_EQ(result.ShellStatus(), 0) << result.standardError;
+        return FramesOfFile(testing::ReadAll(PathOf("saved.ild")));
+    }
+};
+
+struct SendCase {
+    const char* name;
+    bool coloured;
+    std::vector<std::string> options;
+    int pps = 30000;
+};
+
+class LaserSendPlays : public LaserSendProgram, public ::testing::WithParamInterface<SendCase> { };
+
+TEST_P(LaserSendPlays, TheFramesSaveWritesInOrderAtTheFrameRateThenCloses)
+{
+    const SendCase& row = GetParam();
+    const std::string input = row.coloured ? ColouredInput() : Input();
+    const Frames saved = SavedFrames(row.options, input);
+    FakeLaserUnit unit;
+    std::vector<std::string> send = row.options;
+    send.insert(send.end(), {"--fps", "20", "--pps", std::to_string(row.pps), "--send",
+        unit.Address(), input});
+    const auto result = Run(send);
+    ASSERT_EQ(result.ShellStatus(), 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    ExpectClosed(stream);
+    Frames received = Distinct(stream);
+    received.pop_back();  // the dark frame of the close
+    EXPECT_EQ(received, saved);
+    for (const auto& frame : stream.frames)
+        EXPECT_EQ(frame.duration, idn::FrameDuration(frame.samples.size(), row.pps));
+    // One frame each 50 ms: the first frames of each kind, the repeats of one between them
+    // left out.
+    std::vector<std::chrono::steady_clock::time_point> firstShown;
+    for (size_t i = 0; i < stream.frames.size(); ++i) {
+        if (i == 0 || stream.frames[i].samples != stream.frames[i - 1].samples)
+            firstShown.push_back(stream.frames[i].at);
+    }
+    ASSERT_EQ(firstShown.size(), saved.size() + 1);
+    const auto played = firstShown.back() - firstShown.front();
+    EXPECT_GE(played, 50ms * saved.size() - 5ms);
+    EXPECT_LE(played, 50ms * saved.size() + 150ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LaserSendPlays,
+    ::testing::Values(SendCase {"one_frame_8bit", false, {"--frames", "10", "--direction", "left"}},
+        SendCase {"one_frame_full_resolution", false,
+            {"--frames", "10", "--full-resolution", "--direction", "up"}, 1000},
+        SendCase {"sequence_in_colour", true, {"--source", "sequence", "--pivot", "picture"}},
+        SendCase {"sequence_full_resolution", true,
+            {"--source", "sequence", "--full-resolution", "--direction", "clockwise"}, 100000}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+class LaserSendStopped : public LaserSendProgram, public ::testing::WithParamInterface<int> { };
+
+TEST_P(LaserSendStopped, ByASignalClosesTheChannelFirst)
+{
+    const std::string input = Input();
+    FakeLaserUnit unit;
+    testing::ChildProgram child({ORBIVANE_RENDER, "--frames", "10", "--fps", "50", "--loop",
+        "--send", unit.Address(), input});
+    // Played more than once round.
+    ASSERT_TRUE(unit.WaitFor([](const auto& arrivals) { return arrivals.size() > 25; }));
+    kill(child.Pid(), GetParam());
+    const auto result = child.WaitFor(10s);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->ShellStatus(), 128 + GetParam()) << result->standardError;
+    EXPECT_NE(result->standardError.find("stopped by signal"), std::string::npos);
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    ExpectClosed(stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LaserSendStopped, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+TEST_F(LaserSendProgram, AUnitThatFallsSilentIsToldWithOneAndClosed)
+{
+    const std::string input = Input();
+    FakeLaserUnit unit;
+    testing::ChildProgram child(
+        {ORBIVANE_RENDER, "--frames", "10", "--loop", "--send", unit.Address(), input});
+    ASSERT_TRUE(unit.WaitFor([](const auto& arrivals) { return arrivals.size() > 5; }));
+    unit.FallSilent();
+    const auto result = child.WaitFor(15s);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->ShellStatus(), 1);
+    EXPECT_EQ(result->standardError,
+        "orbivane-render: Cannot send: the laser at " + unit.Address() + " does not answer.\n");
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    ExpectClosed(DecodeStream(unit.Arrivals()));
+}
+
+TEST_F(LaserSendProgram, NoUnitAtTheAddressIsToldWithOne)
+{
+    FakeLaserUnit unit;
+    const std::string address = unit.Address();
+    unit.Stop();
+    const auto result = Run({"--send", address, Input()});
+    EXPECT_EQ(result.ShellStatus(), 1);
+    EXPECT_NE(result.standardError.find("Cannot send: the laser at " + address),
+        std::string::npos)
+        << result.standardError;
+}
+
+TEST_F(LaserSendProgram, BadOptionsExitWithTwoAndSendNothing)
+{
+    const std::string input = Input();
+    FakeLaserUnit unit;
+    const std::string at = unit.Address();
+    using Options = std::vector<std::string>;
+    for (const Options& options : {Options {"--send", "127.0.0.1:0", input},
+             Options {"--send", "127.0.0.1:65536", input}, Options {"--send", ":7255", input},
+             Options {"--send", "127.0.0.1:port", input}, Options {"--send", "", input},
+             Options {"--pps", "999", "--send", at, input},
+             Options {"--pps", "100001", "--send", at, input},
+             Options {"--pps", "fast", "--send", at, input},
+             Options {"--service", "0", "--send", at, input},
+             Options {"--fps", "0", "--send", at, input}, Options {"--send", at},
+             Options {"--send", at, input, PathOf("out.ild")},
+             Options {"--loop", input, PathOf("out.ild")},
+             Options {"--pps", "30000", input, PathOf("out.ild")},
+             Options {"--list-lasers", "--frames", "10"}, Options {"--list-lasers", ":1"}}) {
+        std::string line;
+        for (const std::string& option : options)
+            line += " " + option;
+        SCOPED_TRACE(line);
+        const auto result = Run(options);
+        EXPECT_EQ(result.ShellStatus(), 2);
+        EXPECT_NE(result.standardError.find("Try 'orbivane-render --help'"), std::string::npos)
+            << result.standardError;
+    }
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(unit.Arrivals().size(), 0u);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> {"in.ild"}));
+}
+
+TEST_F(LaserSendProgram, ListLasersPrintsTheUnitsThatAnswerAtTheAddressesGiven)
+{
+    FakeLaserUnit unit("stage-left");
+    FakeLaserUnit gone;
+    const std::string nobody = gone.Address();
+    gone.Stop();
+    testing::ChildLimits limits;
+    limits.standardOutput = PathOf("listed.txt");
+    const auto result =
+        testing::RunProgram({ORBIVANE_RENDER, "--list-lasers", nobody, unit.Address()}, limits);
+    EXPECT_EQ(result.ShellStatus(), 0) << result.standardError;
+    const auto listed = testing::ReadAll(PathOf("listed.txt"));
+    EXPECT_EQ(std::string(listed.begin(), listed.end()),
+        unit.Address() + "  stage-left  unit 01-0a1b2c3d4e5f  service 1 \"Laser 1\" (default)\n");
+}
+
+}  // namespace
+}  // namespace orbivane
