@@ -461,3 +461,113 @@ TEST_F(LaserSendProgram, ListLasersPrintsTheUnitsThatAnswerAtTheAddressesGiven)
 
 }  // namespace
 }  // namespace orbivane
+
+namespace orbivane {
+namespace {
+
+// The window's laser output, in the tool's state on the scripted window.
+class WindowLaser : public testing::ToolFixture {
+protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        IldaBytes bytes;
+        bytes.Palette({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
+        bytes.Header(0, 3, 0, 1).Point3D(0x10, 0x20, 0x30, 0, 0);
+        bytes.Point3D(0x60, 0x50, 0x40, 64, 1).Point3D(0xC0, 0x90, 0x70, 0, 2);
+        input = Write("in.ild", bytes.EndSection());
+        ASSERT_TRUE(Open(input));
+        state->settings.FrameCount = 20;
+    }
+
+    void Arm() { state->laser.Arm({At(unit), 0}, kDefaultScanRate, kDefaultFrameRate); }
+
+    SaveResult Save(const std::string& name)
+    {
+        window.saveAnswers.push_back(PathOf(name));
+        return SaveCommand(*state);
+    }
+
+    std::string input;
+    FakeLaserUnit unit;
+};
+
+TEST_F(WindowLaser, NothingIsSentUntilArmedNorOnceDisarmed)
+{
+    ClickPreview(*state);
+    ASSERT_EQ(Save("before.ild"), SaveResult::Written);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(unit.Arrivals().size(), 0u);
+    Arm();
+    EXPECT_TRUE(state->laser.Armed());
+    state->laser.Disarm();
+    EXPECT_FALSE(state->laser.Armed());
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const size_t closedAfter = unit.Arrivals().size();
+    ClickPreview(*state);
+    ASSERT_EQ(Save("after.ild"), SaveResult::Written);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(unit.Arrivals().size(), closedAfter);
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    ExpectClosed(stream);
+}
+
+TEST_F(WindowLaser, ArmedItShowsThePictureThenEachViewOfSaveAsSaveWritesIt)
+{
+    Arm();
+    ASSERT_EQ(Save("out.ild"), SaveResult::Written);
+    state->laser.Disarm();
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    ExpectClosed(stream);
+    Frames received = Distinct(stream);
+    received.pop_back();  // dark, of the close
+    ASSERT_FALSE(received.empty());
+    // First the picture that stood: the file's own points.
+    EXPECT_EQ(received.front(),
+        (std::vector<DecodedSample> {{0x1000 + 0x5A, 0x2000 + 0xA5, 255, 0, 0, 255},
+            {0x6000 + 0x5A, 0x5000 + 0xA5, 0, 0, 0, 0},
+            {static_cast<int16_t>(0xC05A), static_cast<int16_t>(0x90A5), 0, 0, 255, 255}}));
+    received.erase(received.begin());
+    EXPECT_EQ(received, FramesOfFile(testing::ReadAll(PathOf("out.ild"))));
+}
+
+TEST_F(WindowLaser, ClosingTheWindowClosesTheChannel)
+{
+    Arm();
+    ASSERT_TRUE(unit.WaitFor([](const auto& arrivals) { return !arrivals.empty(); }));
+    state.reset();
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    ExpectClosed(DecodeStream(unit.Arrivals()));
+}
+
+TEST_F(WindowLaser, AUnitGoneIsToldAtTheNextPumpAndDisarms)
+{
+    Arm();
+    unit.FallSilent();
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (state->laser.Armed() && std::chrono::steady_clock::now() < end) {
+        state->window.PumpEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(state->laser.Armed());
+    EXPECT_EQ(window.laserStops,
+        std::vector<std::string> {"the laser at " + unit.Address() + " does not answer"});
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    ExpectClosed(DecodeStream(unit.Arrivals()));
+}
+
+TEST_F(WindowLaser, TheClearedAreaStandsDark)
+{
+    Arm();
+    state->window.ClearPreview();
+    ASSERT_TRUE(unit.WaitFor([](const auto& arrivals) {
+        const auto stream = DecodeStream(arrivals);
+        return !stream.frames.empty() && IsDark(stream.frames.back().samples);
+    }));
+}
+
+}  // namespace
+}  // namespace orbivane
