@@ -40,6 +40,8 @@ public:
 
     // Off at every start: only the user arms it.
     LaserOutput laser;
+    // The unit and service chosen in the Laser row, none at start.
+    std::optional<LaserTarget> chosenLaser;
     // The window, the laser output seeing what its preview area is shown.
     LaserMirror window;
     Settings settings;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "commands/laser_commands.h"
 #include "commands/preview_command.h"
 #include "commands/save_command.h"
 #include "idn/laser_stream.h"
@@ -557,6 +558,47 @@ TEST_F(WindowLaser, AUnitGoneIsToldAtTheNextPumpAndDisarms)
         std::vector<std::string> {"the laser at " + unit.Address() + " does not answer"});
     ASSERT_TRUE(unit.WaitFor(HasClosed));
     ExpectClosed(DecodeStream(unit.Arrivals()));
+}
+
+TEST_F(WindowLaser, AnotherUnitChosenDisarmsAndTheSameOneDoesNot)
+{
+    EXPECT_FALSE(ArmLaser(*state));
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].prompt, "Choose a laser first: Scan for one, or type its address.");
+    ChooseLaser(*state, LaserTarget {At(unit), 0});
+    ASSERT_TRUE(ArmLaser(*state));
+    ChooseLaser(*state, LaserTarget {At(unit), 0});
+    EXPECT_TRUE(state->laser.Armed());
+    ChooseLaser(*state, LaserTarget {At(unit), 2});
+    EXPECT_FALSE(state->laser.Armed());
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    ExpectClosed(DecodeStream(unit.Arrivals()));
+}
+
+TEST_F(WindowLaser, ATypedAddressIsTheUnitsDefaultServiceOrAMessage)
+{
+    const auto typed = TypedLaser(*state, unit.Address());
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->target, (LaserTarget {At(unit), 0}));
+    EXPECT_FALSE(TypedLaser(*state, "127.0.0.1:99999"));
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].prompt,
+        "bad laser address \"127.0.0.1:99999\": the port must be 1 to 65535.");
+}
+
+TEST_F(WindowLaser, AScanListsEachLaserServiceOfTheUnitsThatAnswer)
+{
+    FakeLaserUnit twin("twin", {{4, 0x80, 0x01, "Main"}, {5, 0x80, 0x00, "Spare"}});
+    const std::vector<idn::Endpoint> targets {At(unit), At(twin)};
+    const auto choices = ScanForLasers(*state, targets);
+    std::vector<std::string> texts;
+    for (const LaserChoice& choice : choices)
+        texts.push_back(choice.text);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts,
+        (std::vector<std::string> {"fake-unit  01-0a1b2c3d4e5f  1 Laser 1 (default)",
+            "twin  01-0a1b2c3d4e5f  4 Main (default)", "twin  01-0a1b2c3d4e5f  5 Spare"}));
+    EXPECT_EQ(unit.Arrivals().size(), 2u);  // the scan and the service map, no stream
 }
 
 TEST_F(WindowLaser, TheClearedAreaStandsDark)
