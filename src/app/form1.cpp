@@ -16,6 +16,7 @@
 
 #include "app/dialogs.h"
 #include "app/elided_path.h"
+#include "app/laser_row.h"
 #include "app/preview_area.h"
 #include "app/save_name.h"
 #include "app/typed_number.h"
@@ -69,6 +70,7 @@ Form1::~Form1()
     delete frame_;
     delete from_;
     delete to_;
+    delete laserRow_;
 }
 
 void Form1::PumpEvents()
@@ -132,7 +134,7 @@ void Form1::ShowView(const ProjectedView& view)
 
 void Form1::ShowLaserStopped(const std::string& why)
 {
-    ShowMessage("The laser output stopped: " + why + ".", kToolTitle);
+    laserRow_->showStopped(why);
 }
 
 void Form1::ShowMessage(const std::string& prompt, const std::string& title)

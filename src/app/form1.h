@@ -27,6 +27,7 @@ class QRadioButton;
 namespace orbivane {
 
 class Dialogs;
+class LaserRow;
 class PreviewArea;
 class TypedNumber;
 
@@ -50,6 +51,7 @@ public:
     TypedNumber& from() { return *from_; }
     TypedNumber& to() { return *to_; }
     const PreviewArea& preview() const { return *picPreview_; }
+    LaserRow& laserRow() { return *laserRow_; }
 
     // Whether a preview waits for the time of each frame and a save shows no more than a frame
     // a refresh of the screen, as they do unless set; tests that follow every frame turn it
@@ -195,6 +197,7 @@ private:
     TypedNumber* frame_ = nullptr;
     TypedNumber* from_ = nullptr;
     TypedNumber* to_ = nullptr;
+    LaserRow* laserRow_ = nullptr;
 
     bool settingsEnabled_ = true;
     QElapsedTimer previewStarted_;  // from the click that started the last preview

@@ -22,6 +22,7 @@
 #include "app/dialogs.h"
 #include "app/dropped_file.h"
 #include "commands/findings_command.h"
+#include "commands/laser_commands.h"
 #include "commands/open_command.h"
 #include "commands/preview_command.h"
 #include "commands/save_command.h"
@@ -249,6 +250,7 @@ void Form1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    DisarmLaser(*state_);
     StopSave(*state_);
     state_->files.CloseAll();
     programEnd_();

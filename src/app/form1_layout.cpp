@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/laser_row.h"
 #include "app/preview_area.h"
 
 namespace orbivane {
@@ -21,12 +22,13 @@ namespace {
 
 // The start size, also the smallest. The preview area grows with the window: its side is the
 // window's width less the controls beside it and 2 pixels, or its height less the rows below
-// it and the status line, whichever is smaller; at the start size the height decides.
+// it (the laser row among them) and the status line, whichever is smaller; at the start size
+// the height decides.
 constexpr int kStatusLineHeight = 20;
-constexpr QSize kClientSize {567, 353 + kStatusLineHeight};
+constexpr QSize kClientSize {567, 377 + kStatusLineHeight};
 constexpr QPoint kAreaPlace {8, 8};
 constexpr int kWidthBesideArea = 298;
-constexpr int kHeightBesideArea = 88 + kStatusLineHeight;
+constexpr int kHeightBesideArea = 112 + kStatusLineHeight;
 // Controls from this height on lie in the rows below the preview area and move down as it
 // grows; the others lie beside it and move right.
 constexpr int kRowsBelowArea = 304;
@@ -135,6 +137,8 @@ void Form1::buildControls()
     statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     statusLine_->setIndent(4);
+    // A row of its own below the others, for the laser output.
+    laserRow_ = new LaserRow(*this, *state_);
 }
 
 QCheckBox* Form1::addCheckBox(const QString& name, const QRect& geometry, const QString& caption)
@@ -235,12 +239,14 @@ void Form1::resizeEvent(QResizeEvent* event)
 // buttons before the direction cross beside them, each number box before its steppers.
 void Form1::setTabOrderOfControls()
 {
-    const std::array<QWidget*, 36> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
+    std::vector<QWidget*> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
         command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFit_, chkFullResolution_, chkColours_,
         chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_, command5_[0],
         command5_[1], label17_, command6_[0], command6_[1], label19_, command7_[0], command7_[1],
         option3_[0], option3_[1], option1_[4], option1_[5], cmdFindings_};
+    const std::vector<QWidget*> laser = laserRow_->controls();
+    order.insert(order.end(), laser.begin(), laser.end());
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

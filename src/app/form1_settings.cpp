@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/laser_row.h"
 #include "app/preview_area.h"
 #include "app/typed_number.h"
+#include "commands/laser_commands.h"
 #include "commands/open_command.h"
 #include "tool/settings.h"
 
@@ -47,7 +49,11 @@ void Form1::bindNumbers()
     frameRate_ = new TypedNumber(
         *lblFrameRateValue_, *cmdFrameRate_[0], *cmdFrameRate_[1], kFrameRateRange,
         [&settings] { return int {settings.FrameRate}; },
-        [&settings](int rate) { settings.FrameRate = static_cast<int16_t>(rate); }, this);
+        [this](int rate) {
+            state_->settings.FrameRate = static_cast<int16_t>(rate);
+            SetLaserFrameRate(*state_);
+        },
+        this);
 }
 
 // The frame number, From and To take the values of the loaded file, and From and To keep
@@ -109,8 +115,9 @@ void Form1::enableSettingControls()
 {
     const bool lastFrame = state_->settings.SourceMode == kLastFrame;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The laser can be disarmed whatever runs.
         if (control == picPreview_ || control == cmdOpen_ || control == cmdPreview_ ||
-            control == cmdSave_)
+            control == cmdSave_ || control == laserRow_->outputBox())
             continue;
         const bool other = lastFrame ? isRangeControl(control) : isOneFrameControl(control);
         control->setEnabled(settingsEnabled_ && !other);
@@ -140,6 +147,7 @@ void Form1::applyTypedValues()
     frame_->apply();
     from_->apply();
     to_->apply();
+    laserRow_->applyTypedValues();
 }
 
 // What is shown is drawn again in the colours asked for.

@@ -37,13 +37,13 @@ LaserRow::LaserRow(QWidget& window, ToolState& state)
     : QObject(&window), state_(state), targets_(&idn::BroadcastTargets)
 {
     label_ = Place(new QLabel(QStringLiteral("Laser:")), window, "lblLaser", {8, kRow, 33, 17});
-    cboLaser_ = Place(new QComboBox, window, "cboLaser", {44, kRow - 2, 150, 21});
+    cboLaser_ = Place(new QComboBox, window, "cboLaser", {44, kRow - 2, 140, 21});
     cmdScan_ = Place(new QPushButton(QStringLiteral("Scan")), window, "cmdScan",
-        {197, kRow, 37, 17});
-    txtLaserAddress_ = Place(new QLineEdit, window, "txtLaserAddress", {237, kRow, 97, 17});
+        {187, kRow, 37, 17});
+    txtLaserAddress_ = Place(new QLineEdit, window, "txtLaserAddress", {227, kRow, 97, 17});
     txtLaserAddress_->setPlaceholderText(QStringLiteral("host:port"));
     chkLaserOutput_ = Place(new QCheckBox(QStringLiteral("Laser output")), window,
-        "chkLaserOutput", {338, kRow, 85, 17});
+        "chkLaserOutput", {327, kRow, 95, 17});
     lblScanRate_ = Place(new QLabel(QStringLiteral("Scan rate:")), window, "lblScanRate",
         {424, kRow, 55, 17});
     lblScanRateValue_ = Place(new QLineEdit, window, "lblScanRateValue", {480, kRow, 49, 17});

@@ -141,6 +141,14 @@ void Form1Test::startsWithCaptions_data()
     row("Option3_1", "Picture centre", true, false);
     row("Option1_4", "Clockwise", true, false);
     row("Option1_5", "Anticlockwise", true, false);
+    row("lblLaser", "Laser:", true, false);
+    row("cmdScan", "Scan", true, false);
+    row("txtLaserAddress", "", true, true);
+    row("chkLaserOutput", "Laser output", true, false);
+    row("lblScanRate", "Scan rate:", true, false);
+    row("lblScanRateValue", "30000", true, true);
+    row("cmdScanRate_0", "+", true, false);
+    row("cmdScanRate_1", "__", true, false);
 }
 
 void Form1Test::startsWithCaptions()
@@ -173,7 +181,10 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.Frame, orbivane::kLastOfFile);
     QVERIFY(Find<QRadioButton>(*form_, "Option3_0")->isChecked());
     QVERIFY(Find<QPushButton>(*form_, "Option1_0")->isChecked());
-    for (const char* box : {"chkFullResolution", "chkFit", "chkColours", "chkLoop"})
+    QCOMPARE(settings.ScanRate, 30000);
+    QVERIFY(!form_->state().laser.Armed());
+    QVERIFY(!form_->state().chosenLaser);
+    for (const char* box : {"chkFullResolution", "chkFit", "chkColours", "chkLoop", "chkLaserOutput"})
         QVERIFY2(!Find<QCheckBox>(*form_, box)->isChecked(), box);
     QVERIFY(Find<QRadioButton>(*form_, "Option2_0")->isChecked());
     QVERIFY(form_->preview().lines().empty());
@@ -182,11 +193,11 @@ void Form1Test::startsWithDefaultSettings()
 void Form1Test::startsAtItsSizeAndGrowsButDoesNotShrink()
 {
     QCOMPARE(form_->windowTitle(), "Orbivane tool");
-    QCOMPARE(form_->size(), QSize(567, 373));
-    QCOMPARE(form_->minimumSize(), QSize(567, 373));
-    QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 920);
+    QCOMPARE(form_->size(), QSize(567, 397));
+    QCOMPARE(form_->minimumSize(), QSize(567, 397));
+    QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 934);
     form_->resize(400, 200);
-    QCOMPARE(form_->size(), QSize(567, 373));
+    QCOMPARE(form_->size(), QSize(567, 397));
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -226,6 +237,10 @@ void Form1Test::placesControls_data()
                              << "" << QRect(52, 304, 49, 17);
     QTest::newRow("Option1_5") << "Option1_5"
                                << "" << QRect(400, 328, 89, 17);
+    QTest::newRow("chkLaserOutput") << "chkLaserOutput"
+                                    << "" << QRect(327, 352, 95, 17);
+    QTest::newRow("cmdScanRate_1") << "cmdScanRate_1"
+                                   << "" << QRect(549, 352, 17, 17);
 }
 
 void Form1Test::placesControls()
@@ -245,7 +260,9 @@ void Form1Test::laterControlsLieInFreeSpace_data()
              "lblFrameRate", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label14",
              "Label15", "Command5_0", "Command5_1", "Label16", "Label17", "Command6_0",
              "Command6_1", "Label18", "Label19", "Command7_0", "Command7_1", "Label20", "Option3_0",
-             "Option3_1", "Option1_4", "Option1_5"})
+             "Option3_1", "Option1_4", "Option1_5", "lblLaser", "cboLaser", "cmdScan",
+             "txtLaserAddress", "chkLaserOutput", "lblScanRate", "lblScanRateValue",
+             "cmdScanRate_0", "cmdScanRate_1"})
         QTest::newRow(control) << control;
 }
 
@@ -268,7 +285,7 @@ void Form1Test::laterControlsLieInFreeSpace()
     }
 }
 
-// At 1100 x 920 the width decides: the area is 802 pixels on a side, and every control lies
+// At 1100 x 934 the width decides: the area is 802 pixels on a side, and every control lies
 // as far right of where it started as the area grew, or, in the rows below the area, as far
 // down, within the window; the status line stays along the bottom, the whole width.
 void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
@@ -276,11 +293,11 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
     std::vector<std::pair<QWidget*, QPoint>> before;
     for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before.emplace_back(control, control->pos());
-    form_->resize(1100, 920);
+    form_->resize(1100, 934);
     const QWidget* area = Find(*form_, "picPreview");
     QCOMPARE(area->geometry(), QRect(8, 8, 802, 802));
     const QWidget* status = Find(*form_, "lblStatus");
-    QCOMPARE(status->geometry(), QRect(0, 900, 1100, 20));
+    QCOMPARE(status->geometry(), QRect(0, 914, 1100, 20));
     for (const auto& [control, place] : before) {
         if (control == area || control == status)
             continue;
@@ -291,9 +308,9 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
             qPrintable(control->objectName()));
         QVERIFY2(form_->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
-    form_->resize(700, 468);  // now the height decides
+    form_->resize(700, 492);  // now the height decides
     QCOMPARE(area->geometry(), QRect(8, 8, 360, 360));
-    form_->resize(567, 373);
+    form_->resize(567, 397);
     QCOMPARE(area->geometry(), QRect(8, 8, 265, 265));
     for (const auto& [control, place] : before)
         QCOMPARE(control->pos(), place);
@@ -321,7 +338,8 @@ void Form1Test::tabsThroughControlsInReadingOrder()
         "Command4_1", "cmdPreview", "cmdSave", "chkFit", "chkFullResolution", "chkColours",
         "chkLoop", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
         "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0", "Command7_1",
-        "Option3_0", "Option3_1", "Option1_4", "Option1_5", "cmdFindings"};
+        "Option3_0", "Option3_1", "Option1_4", "Option1_5", "cmdFindings", "cboLaser", "cmdScan",
+        "txtLaserAddress", "chkLaserOutput", "lblScanRateValue", "cmdScanRate_0", "cmdScanRate_1"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;
@@ -365,6 +383,14 @@ void Form1Test::steppersStopAtTheirLimits_data()
                                   << "lblFrameRateValue" << 2 << 1;
     QTest::newRow("rate __ at 1") << "cmdFrameRate_1"
                                   << "lblFrameRateValue" << 1 << 1;
+    QTest::newRow("scan rate + in thousands") << "cmdScanRate_0"
+                                              << "lblScanRateValue" << 30000 << 31000;
+    QTest::newRow("scan rate + at 100000") << "cmdScanRate_0"
+                                           << "lblScanRateValue" << 100000 << 100000;
+    QTest::newRow("scan rate __ at 2000") << "cmdScanRate_1"
+                                          << "lblScanRateValue" << 2000 << 1000;
+    QTest::newRow("scan rate __ at 1000") << "cmdScanRate_1"
+                                          << "lblScanRateValue" << 1000 << 1000;
 }
 
 // The labels still show the start values when the setting is changed behind them, so a
@@ -379,10 +405,14 @@ void Form1Test::steppersStopAtTheirLimits()
     const auto value = [&]() -> int {
         if (label == "Label4")
             return settings.FrameCount;
+        if (label == "lblScanRateValue")
+            return settings.ScanRate;
         return label == "Label13" ? settings.Revolutions : settings.FrameRate;
     };
     if (label == "Label4")
         settings.FrameCount = static_cast<int16_t>(before);
+    else if (label == "lblScanRateValue")
+        settings.ScanRate = before;
     else if (label == "Label13")
         settings.Revolutions = static_cast<uint8_t>(before);
     else
@@ -424,6 +454,10 @@ void Form1Test::typedValuesAreBroughtIntoRange_data()
     row("frame rate in range", "lblFrameRateValue", "60", Qt::Key_Return, 60);
     row("frame rate zero", "lblFrameRateValue", "0", Qt::Key_Tab, 1);
     row("frame rate above the fastest", "lblFrameRateValue", "1000", Qt::Key_Return, 240);
+    row("scan rate in range", "lblScanRateValue", "25000", Qt::Key_Return, 25000);
+    row("scan rate to the nearest thousand", "lblScanRateValue", "25499", Qt::Key_Tab, 25000);
+    row("scan rate below the slowest", "lblScanRateValue", "5", Qt::Key_Return, 1000);
+    row("scan rate above the fastest", "lblScanRateValue", "250000", Qt::Key_Return, 100000);
     row("frame number in range", "Label15", "3", Qt::Key_Return, 3, 5);
     row("frame number, left by Tab", "Label15", "2", Qt::Key_Tab, 2, 5);
     row("frame number past the file's", "Label15", "9", Qt::Key_Return, 5, 5);
@@ -468,6 +502,7 @@ void Form1Test::typedValuesAreBroughtIntoRange()
     Type(*form_, box, typed, applyKey);
     const std::map<QString, int> applied {{"Label4", settings.FrameCount},
         {"Label13", settings.Revolutions}, {"lblFrameRateValue", settings.FrameRate},
+        {"lblScanRateValue", settings.ScanRate},
         {"Label15", settings.Frame}, {"Label17", settings.From}, {"Label19", settings.To}};
     QCOMPARE(applied.at(box), value);
     const bool empty = frames == 0 && (box == "Label15" || range);
