@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "idn/laser_stream.h"
 #include "idn/unit_scan.h"
 #include "files/stop_signals.h"
+#include "tool/laser_on_stop.h"
 #include "render/file_check.h"
 #include "render/headless_window.h"
 #include "render/render_options.h"
@@ -61,24 +61,11 @@ int Fix(const orbivane::RenderOptions& options)
     return kWritten;
 }
 
-// The stream a stop signal closes first, while one is open.
-std::atomic<orbivane::idn::LaserStream*> streamToClose {nullptr};
-
-void CloseStreamOnStop() noexcept
-{
-    if (orbivane::idn::LaserStream* stream = streamToClose.load())
-        stream->CloseFromSignal();
-}
-
 // While alive, a stop signal closes the stream before anything else.
 class ClosedOnStop {
 public:
-    explicit ClosedOnStop(orbivane::idn::LaserStream& stream)
-    {
-        streamToClose.store(&stream);
-        orbivane::SetFirstStopAction(CloseStreamOnStop);
-    }
-    ~ClosedOnStop() { streamToClose.store(nullptr); }
+    explicit ClosedOnStop(orbivane::idn::LaserStream& stream) { orbivane::CloseOnStop(&stream); }
+    ~ClosedOnStop() { orbivane::CloseOnStop(nullptr); }
     ClosedOnStop(const ClosedOnStop&) = delete;
     ClosedOnStop& operator=(const ClosedOnStop&) = delete;
 };

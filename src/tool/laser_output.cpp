@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tool/laser_frame.h"
+#include "tool/laser_on_stop.h"
 
 namespace orbivane {
 
@@ -20,6 +21,7 @@ void LaserOutput::Arm(
     target_ = target;
     stream_ = std::make_unique<idn::LaserStream>(
         target.unit, target.serviceId, scanRate, RepeatPeriod(framesPerSecond), timing);
+    CloseOnStop(stream_.get());
     Send();
 }
 
@@ -27,6 +29,7 @@ void LaserOutput::Disarm() noexcept
 {
     if (stream_ == nullptr)
         return;
+    CloseOnStop(nullptr);
     stream_->Close();
     stream_.reset();
 }

@@ -33,8 +33,8 @@ public:
     bool Armed() const { return stream_ != nullptr; }
     const std::optional<LaserTarget>& Target() const { return target_; }
 
-    // Starts the stream and sends the picture that stands. Throws idn::NetworkError: it is
-    // then not armed and nothing stays open.
+    // Starts the stream and sends the picture that stands; a stop signal closes it first
+    // from then on. Throws idn::NetworkError: it is then not armed and nothing stays open.
     void Arm(const LaserTarget& target, int scanRate, int framesPerSecond,
         idn::StreamTiming timing = {});
     // Blanks the laser and closes the channel; does nothing when not armed.
@@ -50,9 +50,6 @@ public:
     // Why the output stopped on its own since it was armed (the unit went silent, the network
     // failed), once: it is then disarmed. Nothing while it runs or was disarmed by the user.
     std::optional<std::string> TakeFailure();
-
-    // The stream while armed, for closing it from a signal handler.
-    idn::LaserStream* Stream() { return stream_.get(); }
 
 private:
     void Send();

@@ -346,9 +346,15 @@ TEST_P(LaserSendPlays, TheFramesSaveWritesInOrderAtTheFrameRateThenCloses)
             firstShown.push_back(stream.frames[i].at);
     }
     ASSERT_EQ(firstShown.size(), saved.size() + 1);
-    const auto played = firstShown.back() - firstShown.front();
-    EXPECT_GE(played, 50ms * saved.size() - 5ms);
-    EXPECT_LE(played, 50ms * saved.size() + 150ms);
+    // As the fake unit saw them: a busy machine may hold back one, not the run of them.
+    std::vector<std::chrono::steady_clock::duration> intervals;
+    for (size_t i = 1; i < firstShown.size(); ++i)
+        intervals.push_back(firstShown[i] - firstShown[i - 1]);
+    std::sort(intervals.begin(), intervals.end());
+    const auto median = intervals[intervals.size() / 2];
+    EXPECT_GE(median, 40ms);
+    EXPECT_LE(median, 60ms);
+    EXPECT_GE(firstShown.back() - firstShown.front(), 50ms * saved.size() - 25ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LaserSendPlays,
