@@ -121,8 +121,8 @@ void LaserStream::SendFrame(std::span<const LaserSample> frame, int scanRate)
     lastSent_ = Clock::now();
 }
 
-// A dark frame where the laser is, then the close of the channel and of the session. Its
-// own bytes, as it may break into a frame being made.
+// A dark frame at the centre, then the close of the channel and of the session. In bytes of
+// its own, as it may break into a frame being made.
 void LaserStream::SendClose() noexcept
 {
     uint8_t bytes[kHelloHeaderSize + 64];

@@ -336,8 +336,11 @@ TEST_P(LaserSendPlays, TheFramesSaveWritesInOrderAtTheFrameRateThenCloses)
     Frames received = Distinct(stream);
     received.pop_back();  // the dark frame of the close
     EXPECT_EQ(received, saved);
-    for (const auto& frame : stream.frames)
+    for (const auto& frame : stream.frames) {
         EXPECT_EQ(frame.duration, idn::FrameDuration(frame.samples.size(), row.pps));
+        EXPECT_EQ(frame.serviceId, 0);  // the unit's default
+        EXPECT_EQ(frame.serviceMode, 0x02);  // graphic, discrete
+    }
     // One frame each 50 ms: the first frames of each kind, the repeats of one between them
     // left out.
     std::vector<std::chrono::steady_clock::time_point> firstShown;
@@ -404,6 +407,19 @@ TEST_F(LaserSendProgram, AUnitThatFallsSilentIsToldWithOneAndClosed)
         "orbivane-render: Cannot send: the laser at " + unit.Address() + " does not answer.\n");
     ASSERT_TRUE(unit.WaitFor(HasClosed));
     ExpectClosed(DecodeStream(unit.Arrivals()));
+}
+
+TEST_F(LaserSendProgram, AServiceChosenIsTheOneEveryFrameGoesTo)
+{
+    FakeLaserUnit unit;
+    const auto result =
+        Run({"--frames", "10", "--fps", "100", "--service", "3", "--send", unit.Address(), Input()});
+    ASSERT_EQ(result.ShellStatus(), 0) << result.standardError;
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    ASSERT_GE(stream.frames.size(), 11u);
+    for (const auto& frame : stream.frames)
+        EXPECT_EQ(frame.serviceId, 3);
 }
 
 TEST_F(LaserSendProgram, NoUnitAtTheAddressIsToldWithOne)
