@@ -12,13 +12,13 @@
 #include "commands/open_command.h"
 #include "commands/save_command.h"
 #include "export/laser_sink.h"
+#include "files/stop_signals.h"
 #include "idn/laser_stream.h"
 #include "idn/unit_scan.h"
-#include "files/stop_signals.h"
-#include "tool/laser_on_stop.h"
 #include "render/file_check.h"
 #include "render/headless_window.h"
 #include "render/render_options.h"
+#include "tool/laser_on_stop.h"
 
 namespace {
 
