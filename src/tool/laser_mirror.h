@@ -36,6 +36,7 @@ public:
     }
     Clock::time_point Now() override { return window_.Now(); }
     void WaitUntil(Clock::time_point when) override { window_.WaitUntil(when); }
+    Clock::duration RefreshInterval() override { return window_.RefreshInterval(); }
 
     // Tells the window when the output stopped on its own.
     void CheckLaser();
