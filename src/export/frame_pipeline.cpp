@@ -94,6 +94,7 @@ size_t FrameBytes(uint8_t formatCode, int32_t count)
 struct ViewCopy {
     std::vector<int16_t> x, y;
     std::vector<uint8_t> status, red, green, blue;
+    std::vector<int16_t> fullX, fullY;  // the coordinates written, for the laser
 
     void Take(const ProjectedView& view)
     {
@@ -103,9 +104,11 @@ struct ViewCopy {
         red.assign(view.red.begin(), view.red.end());
         green.assign(view.green.begin(), view.green.end());
         blue.assign(view.blue.begin(), view.blue.end());
+        fullX.assign(view.fullX.begin(), view.fullX.end());
+        fullY.assign(view.fullY.begin(), view.fullY.end());
     }
 
-    ProjectedView View() const { return {x, y, status, red, green, blue}; }
+    ProjectedView View() const { return {x, y, status, red, green, blue, fullX, fullY}; }
 };
 
 }  // namespace

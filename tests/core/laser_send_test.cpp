@@ -538,8 +538,20 @@ TEST_F(WindowLaser, NothingIsSentUntilArmedNorOnceDisarmed)
     ExpectClosed(stream);
 }
 
-TEST_F(WindowLaser, ArmedItShowsThePictureThenEachViewOfSaveAsSaveWritesIt)
+struct WindowSave {
+    const char* name;
+    bool fullResolution;
+    bool threaded;  // the frames turned by workers, their views shown after
+};
+
+class WindowLaserSave : public WindowLaser, public ::testing::WithParamInterface<WindowSave> { };
+
+TEST_P(WindowLaserSave, ArmedItShowsThePictureThenEachViewOfSaveAsSaveWritesIt)
 {
+    state->settings.FullResolution = GetParam().fullResolution;
+    if (GetParam().threaded)
+        state->threadedFrom = 0;
+    state->settings.Direction = kUp;
     Arm();
     ASSERT_EQ(Save("out.ild"), SaveResult::Written);
     state->laser.Disarm();
@@ -558,6 +570,11 @@ TEST_F(WindowLaser, ArmedItShowsThePictureThenEachViewOfSaveAsSaveWritesIt)
     received.erase(received.begin());
     EXPECT_EQ(received, FramesOfFile(testing::ReadAll(PathOf("out.ild"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowLaserSave,
+    ::testing::Values(WindowSave {"eight_bit", false, false}, WindowSave {"full", true, false},
+        WindowSave {"eight_bit_threaded", false, true}, WindowSave {"full_threaded", true, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WindowLaser, ClosingTheWindowClosesTheChannel)
 {
