@@ -26,6 +26,8 @@ public:
     {
         window_.ShowMessage(prompt, title);
     }
+    void ShowFindings(const FileFindings& findings) override { window_.ShowFindings(findings); }
+    void Post(std::function<void()> task) override { window_.Post(std::move(task)); }
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override
     {
         return window_.AskOpenFileName(filter);
@@ -33,6 +35,10 @@ public:
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override
     {
         return window_.AskSaveFileName(filters);
+    }
+    std::optional<std::string> AskFixedFileName(const std::string& suggested) override
+    {
+        return window_.AskFixedFileName(suggested);
     }
     Clock::time_point Now() override { return window_.Now(); }
     void WaitUntil(Clock::time_point when) override { window_.WaitUntil(when); }
