@@ -139,14 +139,16 @@ private:
 
 // The centres of a sequence's turn, scaled by Fit where it is on. A Stop during the passes
 // ends the export once the first frame is read. The factor of Fit is found about the centre,
-// so after it.
+// so after it. The passes look at the window at the export's pace.
 Pivots SequenceExportPivots(ToolState& state, const FrameTable& frameTable, FrameRange range)
 {
     const auto stopped = [&] { return state.SaveStopAsked(); };
+    SavePacer pacer(state.window);
     return ReadingInput(state, [&] {
-        const Pivots centres =
-            SequencePivots(state, frameTable, range, state.settings.FullResolution, stopped);
-        return FitSequence(state, frameTable, range, centres, SavedTurn(state.settings), stopped);
+        const Pivots centres = SequencePivots(
+            state, frameTable, range, state.settings.FullResolution, stopped, &pacer);
+        return FitSequence(
+            state, frameTable, range, centres, SavedTurn(state.settings), stopped, &pacer);
     });
 }
 

@@ -144,10 +144,18 @@ void EnterFrame(ToolState& state, int32_t frame)
     state.window.PumpEvents();
 }
 
-uint8_t EnterSectionOfWalk(
-    ToolState& state, int32_t frame, const FrameTable& frames, SectionWalk& walk)
+uint8_t EnterSectionOfWalk(ToolState& state, int32_t frame, const FrameTable& frames,
+    SectionWalk& walk, SavePacer* pacer, bool last)
 {
-    EnterFrame(state, frame);
+    if (pacer == nullptr) {
+        EnterFrame(state, frame);
+    } else {
+        const SaveLook look = pacer->Next(last);
+        if (look.show)
+            state.ShowFrameCounter(std::to_string(frame));
+        if (look.pump)
+            state.window.PumpEvents();
+    }
     try {
         return PassPalettes(state.files.Input(FileTable::kInput), frame, walk, IgnorePalette {});
     } catch (const EndsEarly&) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ilda/section_reader.h"
+#include "tool/save_pacer.h"
 #include "tool/tool_state.h"
 
 namespace orbivane {
@@ -73,9 +74,11 @@ struct IgnorePalette {
 };
 
 // Frame `frame` of a walk over the frames of the file entered as ReadFrameOfWalk enters it,
-// its palettes passed, for a walk that passes over its points; returns its format code.
-uint8_t EnterSectionOfWalk(
-    ToolState& state, int32_t frame, const FrameTable& frames, SectionWalk& walk);
+// its palettes passed, for a walk that passes over its points; returns its format code. Given
+// a pacer, the counter is shown and events are pumped only as often as it says (a pass of an
+// export, whose frame `last` is its last).
+uint8_t EnterSectionOfWalk(ToolState& state, int32_t frame, const FrameTable& frames,
+    SectionWalk& walk, SavePacer* pacer = nullptr, bool last = false);
 
 // Reads frame `frame` of a walk over the frames of the file into the frame store, once it is
 // entered: passes the palettes before it, onPalette(palette) for each that takes effect, then

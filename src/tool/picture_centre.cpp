@@ -102,7 +102,7 @@ Pivots FramePivots(const FrameStore& store, uint8_t pivotMode)
 }
 
 Pivots SequencePivots(ToolState& state, const FrameTable& frames, FrameRange range, bool full,
-    const std::function<bool()>& stopped)
+    const std::function<bool()>& stopped, SavePacer* pacer)
 {
     if (state.settings.Pivot != kAboutPicture)
         return {};
@@ -110,7 +110,7 @@ Pivots SequencePivots(ToolState& state, const FrameTable& frames, FrameRange ran
     SectionWalk walk;
     PictureBox box;
     for (int32_t i = 1; i <= range.to; ++i) {
-        const uint8_t code = EnterSectionOfWalk(state, i, frames, walk);
+        const uint8_t code = EnterSectionOfWalk(state, i, frames, walk, pacer, i == range.to);
         if (stopped && stopped())
             return {};
         // The points of a frame of the range are read as the frame is passed over, in order.

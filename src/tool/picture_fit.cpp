@@ -76,7 +76,7 @@ Pivots FitFrame(
 }
 
 Pivots FitSequence(ToolState& state, const FrameTable& frames, FrameRange range,
-    const Pivots& pivots, FitFor turns, const std::function<bool()>& stopped)
+    const Pivots& pivots, FitFor turns, const std::function<bool()>& stopped, SavePacer* pacer)
 {
     if (!state.settings.Fit)
         return pivots;
@@ -85,7 +85,8 @@ Pivots FitSequence(ToolState& state, const FrameTable& frames, FrameRange range,
     SectionWalk walk;
     float angle = 0.0f;
     for (int32_t i = 1; i <= frames.Count(); ++i) {
-        const uint8_t code = EnterSectionOfWalk(state, i, frames, walk);
+        const uint8_t code =
+            EnterSectionOfWalk(state, i, frames, walk, pacer, i == frames.Count());
         if (stopped && stopped())
             return pivots;
         const ViewCosines view(SequenceAngle(state.settings, range, i, angle));

@@ -6,6 +6,7 @@
 
 #include "ilda/section_reader.h"
 #include "rotation/pivot.h"
+#include "tool/save_pacer.h"
 #include "tool/settings.h"
 #include "tool/tool_state.h"
 
@@ -31,9 +32,11 @@ Pivots FitFrame(
 // The same for every frame of input file number 1, whose frames are `frames`, as a sequence
 // animation turns them: those of range one step further each, the others at angle 0; found
 // by a pass of its own over the input from its first section, with the frame counter and
-// one event pump per frame, as SequencePivots finds the centre. Throws as a walk over the
-// frames does. A pass that `stopped` ends gives the pivots as they are.
+// one event pump per frame, or as often as pacer says, as SequencePivots finds the centre.
+// Throws as a walk over the frames does. A pass that `stopped` ends gives the pivots as they
+// are.
 Pivots FitSequence(ToolState& state, const FrameTable& frames, FrameRange range,
-    const Pivots& pivots, FitFor turns, const std::function<bool()>& stopped = {});
+    const Pivots& pivots, FitFor turns, const std::function<bool()>& stopped = {},
+    SavePacer* pacer = nullptr);
 
 }  // namespace orbivane

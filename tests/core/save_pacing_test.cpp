@@ -1,6 +1,7 @@
 // A save in a window that refreshes its screen now and then: the window is shown at most a
-// frame a refresh and pumped at least every 10 ms by its clock, ends on the last frame, and
-// the file is the one a window that shows every frame gets.
+// frame a refresh and pumped at least every 10 ms by its clock, also in the passes that find
+// the picture's centre and Fit's factor, ends on the last frame, and the file is the one a
+// window that shows every frame gets.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ struct Pace {
     uint8_t source;
     WindowPort::Clock::duration refresh;
     WindowPort::Clock::duration lookTime;  // what a frame takes, as the window's clock sees it
+    uint8_t pivot = kAboutSpace;
+    bool fit = false;
 };
 
 void PrintTo(const Pace& row, std::ostream* out)
@@ -55,6 +58,8 @@ protected:
         size_t views = 0;
         std::string frameCounter;
         std::string progress;
+        size_t counters = 0;  // how often the frame counter was shown
+        WindowPort::Clock::duration took {};  // by the window's clock
     };
 
     Seen Save()
@@ -62,10 +67,13 @@ protected:
         window.views.clear();
         window.shownAt.clear();
         window.pumpedAt.clear();
+        window.captions[Shown::Label9].clear();
+        const WindowPort::Clock::time_point start = window.now;
         window.saveAnswers.push_back(PathOf("out.ild"));
         EXPECT_EQ(SaveCommand(*state), SaveResult::Written);
         Seen seen {testing::ReadAll(PathOf("out.ild")), window.views.back(), window.views.size(),
-            window.Caption(Shown::Label9), window.Caption(Shown::Label10)};
+            window.Caption(Shown::Label9), window.Caption(Shown::Label10),
+            window.captions[Shown::Label9].size(), window.now - start};
         std::filesystem::remove(PathOf("out.ild"));
         return seen;
     }
@@ -77,6 +85,8 @@ TEST_P(SavePacing, ShowsAFrameARefreshPumpsOftenAndEndsOnTheLastFrame)
     ASSERT_TRUE(Load("input.ild", Sequence()));
     state->settings.SourceMode = row.source;
     state->settings.FrameCount = kFrames;
+    state->settings.Pivot = row.pivot;
+    state->settings.Fit = row.fit;
     const Seen everyFrame = Save();
     ASSERT_EQ(everyFrame.views, kFrames);
 
@@ -88,6 +98,12 @@ TEST_P(SavePacing, ShowsAFrameARefreshPumpsOftenAndEndsOnTheLastFrame)
     EXPECT_EQ(paced.progress, everyFrame.progress);
     EXPECT_EQ(paced.frameCounter, everyFrame.frameCounter);
     EXPECT_LT(paced.views, everyFrame.views);
+    // The counter too, in every pass over the input: about once a refresh, the first and the
+    // last frame of each pass, and once more when the save ends.
+    if (row.lookTime > WindowPort::Clock::duration {}) {
+        const auto refreshes = static_cast<size_t>(paced.took / row.refresh);
+        EXPECT_LE(paced.counters, refreshes + 7) << "of " << everyFrame.counters;
+    }
     // Each view but the last comes a refresh after the one before.
     for (size_t i = 1; i + 1 < window.shownAt.size(); ++i)
         EXPECT_GE(window.shownAt[i] - window.shownAt[i - 1], row.refresh) << "view " << i;
@@ -103,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Paces, SavePacing,
     ::testing::Values(Pace {"sequence_at_60_a_second", kSequence, 16667us, 1ms},
         Pace {"sequence_with_a_slow_screen", kSequence, 40ms, 500us},
         Pace {"sequence_with_the_clock_standing", kSequence, 16667us, 0ms},
-        Pace {"last_frame_at_60_a_second", kLastFrame, 16667us, 1ms}),
+        Pace {"last_frame_at_60_a_second", kLastFrame, 16667us, 1ms},
+        Pace {"sequence_about_the_picture", kSequence, 16667us, 1ms, kAboutPicture},
+        Pace {"sequence_fitted_about_the_picture", kSequence, 16667us, 500us, kAboutPicture, true},
+        Pace {"last_frame_fitted", kLastFrame, 16667us, 1ms, kAboutPicture, true}),
     [](const ::testing::TestParamInfo<Pace>& row) { return std::string(row.param.name); });
 
 // A Stop in a pump ends the save there, though the pumps come only every few frames.
