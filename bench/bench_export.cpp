@@ -12,7 +12,8 @@
 // platform, loaded through "...", times its Save (the click, not the load) against
 // orbivane-render writing the same file (start and load included), alternately: the
 // last-frame export of the 32000 points, and sequence exports of 32767 frames of 300 points
-// (80 MB) and of a show-like file of 1488 frames of 300 points with palettes between.
+// (80 MB), also about the picture centre with Fit (two passes over the input before the
+// export), and of a show-like file of 1488 frames of 300 points with palettes between.
 // Goals: batch/plain >= 0.8 for both frame sizes, >= 0.65 at full resolution; on all
 // processors and held to two at least as fast as held to one; window/batch >= 0.8.
 //
@@ -146,6 +147,7 @@ struct WindowCase {
     const char* name;
     IldaPlan plan;
     int source;  // 0 One frame, 1 Sequence
+    bool pictureFit = false;  // about the picture centre, with Fit
 };
 
 void RunWindow(const ScratchDir& scratch, Verdicts& verdicts)
@@ -153,6 +155,8 @@ void RunWindow(const ScratchDir& scratch, Verdicts& verdicts)
     const WindowCase cases[] = {
         {"last frame, 1000 frames of 32000 points", {2, 32000, 42}, 0},
         {"sequence, 32767 frames of 300 points", {32767, 300, 3}, 1},
+        {"sequence about the picture with Fit, 32767 frames of 300 points", {32767, 300, 3}, 1,
+            true},
         {"sequence, show-like, 1488 frames of 300 points", {1488, 300, 7, 0, 2}, 1},
     };
     // Qt wants a private runtime folder and says so on every start without one; the
@@ -167,15 +171,21 @@ void RunWindow(const ScratchDir& scratch, Verdicts& verdicts)
         const std::string output = scratch.PathOf("window-output.ild");
         WriteIlda(input, row.plan);
         form.ChooseSource(row.source);
+        form.ChoosePivotAndFit(row.pictureFit ? 1 : 0, row.pictureFit);
         form.Load(input);
-        const std::vector<std::string> options = row.source == 0
+        std::vector<std::string> options = row.source == 0
             ? std::vector<std::string> {"--frames", std::to_string(kFrames)}
             : std::vector<std::string> {"--source", "sequence"};
+        if (row.pictureFit)
+            options.insert(options.end(), {"--pivot", "picture", "--fit"});
         // Both write the same file; the batch command's size is the one to hold the window to.
         std::vector<double> batch, window;
         uint64_t size = 0;
         for (int round = 0; round < kRounds; ++round) {
-            const ChildRun run = RunChild({ORBIVANE_RENDER, options[0], options[1], input, output});
+            std::vector<std::string> arguments {ORBIVANE_RENDER};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            arguments.insert(arguments.end(), {input, output});
+            const ChildRun run = RunChild(arguments);
             if (run.exitCode != 0)
                 throw std::runtime_error("orbivane-render failed");
             size = SizeOf(output);

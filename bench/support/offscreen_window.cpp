@@ -107,6 +107,18 @@ void OffscreenWindow::ChooseSource(int source)
     button->click();
 }
 
+void OffscreenWindow::ChoosePivotAndFit(int pivot, bool fit)
+{
+    const QString name = QStringLiteral("Option3_%1").arg(pivot);
+    auto* button = parts_->form.findChild<QAbstractButton*>(name);
+    auto* box = parts_->form.findChild<QAbstractButton*>(QStringLiteral("chkFit"));
+    if (button == nullptr || box == nullptr)
+        throw std::runtime_error("the window has no button " + name.toStdString() + " or no Fit");
+    button->click();
+    if (box->isChecked() != fit)
+        box->click();
+}
+
 void OffscreenWindow::Load(const std::string& path)
 {
     parts_->dialogs.openPath = QString::fromStdString(path);

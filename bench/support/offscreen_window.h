@@ -21,6 +21,9 @@ public:
     // Presses the Source button: 0 One frame, 1 Sequence.
     void ChooseSource(int source);
 
+    // Presses the About button (0 Space centre, 1 Picture centre) and sets Fit.
+    void ChoosePivotAndFit(int pivot, bool fit);
+
     // Presses "..." and answers with path; throws std::runtime_error unless it loaded.
     void Load(const std::string& path);
 
