@@ -53,7 +53,8 @@ InputFile::InputFile(const std::string& path) : path_(path)
         throw CannotOpen("cannot be opened: " + reason);
     }
     descriptor_ = descriptor;
-    buffer_.resize(ReadAhead::kRoom + kBufferSize);
+    // No larger than the file: a small one costs no more memory than its bytes.
+    buffer_.resize(static_cast<size_t>(std::min<int64_t>(size_, kBufferSize)));
 }
 
 InputFile::~InputFile()
@@ -108,6 +109,11 @@ void InputFile::Fill(int64_t offset, size_t count, size_t readLength)
         throw EndsEarly("a read before the start of the file");
     if (ahead_ && TakeAhead(offset, count))
         return;
+    // Beyond the length the file had when it was opened, only the bytes asked for are read.
+    const auto left = static_cast<size_t>(std::max<int64_t>(size_ - offset, 0));
+    readLength = std::max(count, std::min(readLength, left));
+    if (buffer_.size() < readLength)
+        buffer_.resize(readLength);
     base_ = 0;
     start_ = offset;
     const ReadResult read = ReadAt(descriptor_, buffer_.data(), readLength, offset);

@@ -2,12 +2,16 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <unistd.h>
 
+#include "files/errors.h"
+#include "files/input_file.h"
 #include "support/child_program.h"
 #include "support/tool_fixture.h"
 
@@ -92,6 +96,43 @@ TEST_P(SpecialInputFile, IsRefusedAtOnceByTheBatchProgram)
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialInputFile,
     ::testing::Values(SpecialInput {"fifo", MakeFifo}, SpecialInput {"device", MakeDevice}),
     [](const ::testing::TestParamInfo<SpecialInput>& row) { return std::string(row.param.name); });
+
+class GrownInputFile : public testing::ToolFixture { };
+
+// The buffer of a small file is as small as the file; a file that grew after it was opened
+// is still read to its new end, in runs and in long looks ahead.
+TEST_F(GrownInputFile, IsReadPastTheLengthItHadWhenOpened)
+{
+    const std::string path = PathOf("grows.bin");
+    std::vector<uint8_t> bytes(100);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+    InputFile input(path);
+    EXPECT_EQ(input.ByteAt(1), 0);
+    EXPECT_EQ(input.RunAt(91, 10).size, 10u);
+
+    std::vector<uint8_t> grown(300000);
+    for (size_t i = 0; i < grown.size(); ++i)
+        grown[i] = static_cast<uint8_t>(i * 7 + 1);
+    {
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_EQ(::write(descriptor, grown.data(), grown.size()),
+            static_cast<ssize_t>(grown.size()));
+        ::close(descriptor);
+    }
+    EXPECT_EQ(input.Size(), 100);
+    EXPECT_EQ(input.ByteAt(101), grown[0]);
+    const InputFile::Run run = input.RunAt(150, 1);
+    ASSERT_GE(run.size, 1u);
+    EXPECT_EQ(run.data[0], grown[49]);
+    const uint8_t* far = input.PeekAt(1001, grown.size() - 1000);
+    EXPECT_TRUE(std::equal(far, far + grown.size() - 1000, grown.begin() + 900));
+    EXPECT_THROW(input.PeekAt(101, grown.size() + 1), EndsEarly);
+}
 
 }  // namespace
 }  // namespace orbivane
