@@ -88,15 +88,6 @@ ChildRun Fix(const std::string& input, const std::string& output)
     return run;
 }
 
-double Copy(const std::string& input, const std::string& output)
-{
-    const ChildRun run = RunChild({"cp", input, output});
-    if (run.exitCode != 0)
-        throw std::runtime_error("cp failed");
-    unlink(output.c_str());
-    return run.seconds;
-}
-
 double Rate(uint64_t bytes, double seconds)
 {
     return static_cast<double>(bytes) / 1e6 / seconds;
@@ -118,7 +109,7 @@ Figures RunInput(const ScratchDir& scratch, const char* name, const IldaPlan& pl
     std::printf("%s: %d frames of %d points, %llu bytes\n", name, plan.frames,
         plan.pointsPerFrame, static_cast<unsigned long long>(size));
     PlainRead(input, 1 << 20);  // warms the page cache
-    Copy(input, output);
+    TimeCopy(input, output);
     Figures figures;
     std::vector<double> ratios, fixes, copies;
     for (int pair = 1; pair <= kPairs; ++pair) {
@@ -130,9 +121,9 @@ Figures RunInput(const ScratchDir& scratch, const char* name, const IldaPlan& pl
             const ChildRun run = Fix(input, output);
             fix = run.seconds;
             figures.peakKiB = std::max(figures.peakKiB, run.maxRssKiB);
-            copy = Copy(input, output);
+            copy = TimeCopy(input, output);
         } else {
-            copy = Copy(input, output);
+            copy = TimeCopy(input, output);
             const ChildRun run = Fix(input, output);
             fix = run.seconds;
             figures.peakKiB = std::max(figures.peakKiB, run.maxRssKiB);

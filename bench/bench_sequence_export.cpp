@@ -95,15 +95,6 @@ double LoadOnly(const std::string& input, const std::string& output)
     return run.seconds;
 }
 
-double Copy(const std::string& input, const std::string& output)
-{
-    const ChildRun run = RunChild({"cp", input, output});
-    if (run.exitCode != 0)
-        throw std::runtime_error("cp failed");
-    unlink(output.c_str());
-    return run.seconds;
-}
-
 struct Times {
     std::vector<double> all, copy, one, two, full, picture, fit, load;
     long allPeak = 0, onePeak = 0, fullPeak = 0;
@@ -118,7 +109,7 @@ Times Measure(const std::string& input, const std::string& output, int rounds)
             t.all.push_back(r.seconds);
             t.allPeak = std::max(t.allPeak, r.maxRssKiB);
         },
-        [&] { t.copy.push_back(Copy(input, output)); },
+        [&] { t.copy.push_back(TimeCopy(input, output)); },
         [&] {
             const ChildRun r = Render(input, output, 1);
             t.one.push_back(r.seconds);

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -106,6 +107,15 @@ ChildRun RunChild(const std::vector<std::string>& arguments,
     run.seconds = std::chrono::duration<double>(end - start).count();
     run.maxRssKiB = usage.ru_maxrss;
     return run;
+}
+
+double TimeCopy(const std::string& input, const std::string& output)
+{
+    const ChildRun run = RunChild({"cp", input, output});
+    if (run.exitCode != 0)
+        throw std::runtime_error("cp failed");
+    unlink(output.c_str());
+    return run.seconds;
 }
 
 }  // namespace orbivane::bench

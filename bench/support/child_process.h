@@ -20,6 +20,10 @@ struct ChildRun {
 ChildRun RunChild(const std::vector<std::string>& arguments,
     const std::vector<std::string>& extraEnvironment = {}, int processors = 0);
 
+// The seconds that cp takes to copy input to output, the yardstick of the exports; the copy
+// is removed again. Throws std::runtime_error when cp fails.
+double TimeCopy(const std::string& input, const std::string& output);
+
 // The number of processors this process may use.
 int UsableProcessors();
 

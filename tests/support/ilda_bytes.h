@@ -149,6 +149,22 @@ private:
     std::vector<uint8_t> data_;
 };
 
+// True-colour frames of both kinds, indexed ones, and palettes before and between them.
+inline IldaBytes MixedColourKinds()
+{
+    IldaBytes bytes;
+    bytes.Palette({{1, 2, 3}, {4, 5, 6}});
+    bytes.Header(5, 3, 0, 4).Point2DTrueColour(0x10, 0xF0, 0, 1, 2, 3);
+    bytes.Point2DTrueColour(0x90, 0x20, 64, 4, 5, 6).Point2DTrueColour(0x70, 0x70, 0, 7, 8, 9);
+    bytes.Header(0, 2, 1, 4).Point3D(0x20, 0x30, 0x40, 0, 1).Point3D(0xA0, 0xB0, 0xC0, 0, 0);
+    bytes.Palette({{9, 8, 7}});
+    bytes.Header(4, 2, 2, 4).Point3DTrueColour(0x00, 0x7F, 0x80, 0, 10, 11, 12);
+    bytes.Point3DTrueColour(0xFF, 0x01, 0x40, 128, 13, 14, 15);
+    bytes.Header(1, 2, 3, 4).Point2D(0x40, 0xC0, 0, 0).Point2D(0xC0, 0x40, 0, 1);
+    bytes.EndSection();
+    return bytes;
+}
+
 inline std::vector<uint8_t> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
