@@ -169,12 +169,7 @@ bool PutSequenceRotation(ToolState& state, const FrameTable& frameTable, FrameRa
     const auto putPalette = [&](const Palette& palette) { frames.PutPalette(palette); };
     SavePacer pacer(state.window);
     for (int32_t i = 1; i <= total; ++i) {
-        // The frame entered as a walk enters it, at the pacer's pace.
-        const SaveLook look = pacer.Next(i == total);
-        if (look.show)
-            state.ShowFrameCounter(std::to_string(i));
-        if (look.pump)
-            state.window.PumpEvents();
+        const SaveLook look = EnterFrameAtPace(state, i, pacer, i == total);
         // With workers the frame's section is copied, and its points stored by a worker.
         const std::optional<SectionCopy> copied = frames.InOrder([&] {
             return ReadingInput(state, [&]() -> std::optional<SectionCopy> {

@@ -144,18 +144,23 @@ void EnterFrame(ToolState& state, int32_t frame)
     state.window.PumpEvents();
 }
 
+SaveLook EnterFrameAtPace(ToolState& state, int32_t frame, SavePacer& pacer, bool last)
+{
+    const SaveLook look = pacer.Next(last);
+    if (look.show)
+        state.ShowFrameCounter(std::to_string(frame));
+    if (look.pump)
+        state.window.PumpEvents();
+    return look;
+}
+
 uint8_t EnterSectionOfWalk(ToolState& state, int32_t frame, const FrameTable& frames,
     SectionWalk& walk, SavePacer* pacer, bool last)
 {
-    if (pacer == nullptr) {
+    if (pacer == nullptr)
         EnterFrame(state, frame);
-    } else {
-        const SaveLook look = pacer->Next(last);
-        if (look.show)
-            state.ShowFrameCounter(std::to_string(frame));
-        if (look.pump)
-            state.window.PumpEvents();
-    }
+    else
+        EnterFrameAtPace(state, frame, *pacer, last);
     try {
         return PassPalettes(state.files.Input(FileTable::kInput), frame, walk, IgnorePalette {});
     } catch (const EndsEarly&) {

@@ -68,6 +68,10 @@ private:
 // Shows the frame counter at `frame` and pumps events: the step of a walk before each frame.
 void EnterFrame(ToolState& state, int32_t frame);
 
+// The same as often as pacer says, for a walk of an export whose frame `last` is its last;
+// returns what was done.
+SaveLook EnterFrameAtPace(ToolState& state, int32_t frame, SavePacer& pacer, bool last);
+
 // Takes no notice of a palette.
 struct IgnorePalette {
     void operator()(const Palette&) const { }

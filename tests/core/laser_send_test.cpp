@@ -274,13 +274,7 @@ protected:
     {
         IldaBytes bytes;
         bytes.Palette({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}});
-        for (uint16_t i = 0; i < 3; ++i) {
-            bytes.Header(0, 4, i, 3);
-            for (uint8_t j = 0; j < 4; ++j)
-                bytes.Point3D(static_cast<uint8_t>(40 * j + i), static_cast<uint8_t>(200 - 30 * j),
-                    static_cast<uint8_t>(60 * j), j == 2 ? 64 : 0, j);
-        }
-        return Write("in.ild", bytes.EndSection());
+        return Write("in.ild", testing::PutTurningFrames(bytes).EndSection());
     }
 
     // True-colour frames of both kinds, indexed ones, and palettes before and between them.

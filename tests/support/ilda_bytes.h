@@ -149,6 +149,19 @@ private:
     std::vector<uint8_t> data_;
 };
 
+// Three indexed frames of four points, the third point of each blanked; turned about space, some
+// points leave the square and are written clamped and blanked.
+inline IldaBytes& PutTurningFrames(IldaBytes& bytes)
+{
+    for (uint16_t i = 0; i < 3; ++i) {
+        bytes.Header(0, 4, i, 3);
+        for (uint8_t j = 0; j < 4; ++j)
+            bytes.Point3D(static_cast<uint8_t>(40 * j + i), static_cast<uint8_t>(200 - 30 * j),
+                static_cast<uint8_t>(60 * j), j == 2 ? 64 : 0, j);
+    }
+    return bytes;
+}
+
 // True-colour frames of both kinds, indexed ones, and palettes before and between them.
 inline IldaBytes MixedColourKinds()
 {
