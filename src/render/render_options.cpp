@@ -72,7 +72,10 @@ std::string RenderUsage()
         "--fix writes a copy of INPUT.ild that keeps those rules, with the same frames,\n"
         "palettes and points, and tells what it mended, one line per kind. Exit status 0:\n"
         "OUTPUT.ild was written; 1: INPUT.ild cannot be read or OUTPUT.ild not written; 2: bad\n"
-        "arguments.\n";
+        "arguments.\n"
+        "\n"
+        "Every option, the exit codes and the files written are told in docs/batch.md, beside\n"
+        "the tool's sources.\n";
 }
 
 namespace {

@@ -355,6 +355,11 @@ TEST_F(RenderProgram, HelpExitsWithZeroAndWritesNothing)
     EXPECT_NE(help.find("1 to 255 (1)"), std::string::npos);
     EXPECT_NE(help.find("64 to 2048 (400)"), std::string::npos);
     EXPECT_NE(help.find("1 to 100 (25)"), std::string::npos);
+    // The help points to the document of the batch command, which must be there to find.
+    const std::string document = "docs/batch.md";
+    EXPECT_NE(help.find(document), std::string::npos);
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::path(ORBIVANE_SOURCE_DIR) / document));
 }
 
 }  // namespace
