@@ -51,6 +51,27 @@ const std::vector<Point> kCube {{kLow, kLow, kLow}, {kHigh, kLow, kLow}, {kHigh,
     {kLow, kHigh, kLow}, {kLow, kLow, kHigh}, {kHigh, kLow, kHigh}, {kHigh, kHigh, kHigh},
     {kLow, kHigh, kHigh}};
 
+// A line from the bottom edge to the top through the centre of space, in 3D: a turn about the
+// vertical axis leaves it where it is, so only its Y can bound the factor.
+const std::vector<Point> kColumn {{0, kLow, 0}, {0, 0, 0}, {0, kHigh, 0}};
+
+// A square of half the size, and then a corner of the drawing space: nine points, the one
+// that reaches farthest after the first eight.
+const std::vector<Point> kHalfSquareAndCorner {{-16384, -16384, 0}, {0, -16384, 0},
+    {16384, -16384, 0}, {16384, 0, 0}, {16384, 16384, 0}, {0, 16384, 0}, {-16384, 16384, 0},
+    {-16384, 0, 0}, {kLow, kLow, 0}};
+
+// The points of a picture, and whether in 2D.
+struct Picture {
+    const std::vector<Point>* points;
+    bool flat;
+};
+
+const Picture kFlatSquare {&kSquare, true};
+const Picture kSolidCube {&kCube, false};
+const Picture kUpright {&kColumn, false};
+const Picture kSquareInACorner {&kHalfSquareAndCorner, true};
+
 // A frame section of the points, in 2D (format 1) or 3D (format 0), every status 0.
 void AddFrame(
     IldaBytes& bytes, const std::vector<Point>& points, bool flat, uint16_t number, uint16_t total)
@@ -116,6 +137,7 @@ struct FrameMade {
 // last point of a frame the last-point bit alone.
 struct Fitted {
     double factor = 0.0;
+    double within = 0.0;  // how far the factor read off one point may be off
     double worstMiss = 0.0;
     double nearestToEdge = 1e9;
     int held = 0;
@@ -145,7 +167,8 @@ Fitted FitOf(const std::vector<Section>& sections, const std::vector<FrameMade>&
         }
     }
     EXPECT_EQ(frame, frames.size());
-    // The farthest turned coordinate tells the factor to within half a unit over its reach.
+    // The farthest turned coordinate tells the factor to within half a unit over its reach,
+    // and a little for the cosines.
     double farthest = 0.0;
     for (const Pair& pair : pairs)
         for (int a = 0; a < coordinates; ++a)
@@ -153,6 +176,7 @@ Fitted FitOf(const std::vector<Section>& sections, const std::vector<FrameMade>&
                 farthest = pair.turned[a];
                 fitted.factor = (pair.written[a] - pivot[a]) / farthest;
             }
+    fitted.within = 0.5 / std::abs(farthest) + 1e-4;
     // The 8-bit turn shows X and Y inside 1 to 254; Y is shown as 255 or 256 less it.
     const double low = full ? -32768 : 1, high = full ? 32767 : 254;
     const double lowY = full || !VerticalAxis(direction) ? low : 2;
@@ -204,16 +228,20 @@ const double kRoot2 = std::sqrt(2.0);
 const double kEightBitFactor = 126.5 / (127 * kRoot2);
 const double kPictureFactor = 127 / (126.5 * kRoot2);
 const double kFullFactor = 32767.5 / (32768 * kRoot2);
+// About the vertical axis at 8 bits Y is shown as 256 less it, so the bottom edge, 126 below
+// the centre, has the room of 125.5.
+const double kUprightFactor = 125.5 / 126;
 // Read off one written point, a factor is off by at most half a unit over its reach.
 constexpr double kFactorWithin = 0.003;
 
 struct FitCase {
     const char* name;
-    bool cube;
+    Picture picture;
     uint8_t direction;
     bool full;
     double factor;
     uint8_t pivot = kAboutSpace;
+    uint8_t source = kLastFrame;  // a sequence of the one frame, turned by a whole turn
 };
 
 void PrintTo(const FitCase& row, std::ostream* out)
@@ -264,43 +292,50 @@ class FitWhole : public FitTest, public ::testing::WithParamInterface<FitCase> {
 TEST_P(FitWhole, EveryFrameIsScaledByOneFactorAndNoPointIsHeld)
 {
     const FitCase& c = GetParam();
-    const std::vector<Point>& points = c.cube ? kCube : kSquare;
-    const bool flat = !c.cube;
+    const std::vector<Point>& points = *c.picture.points;
+    const bool flat = c.picture.flat;
     IldaBytes bytes;
     AddFrame(bytes, points, flat, 0, 1);
     ASSERT_TRUE(Load("whole.ild", bytes.EndSection()));
+    state->settings.SourceMode = c.source;
     state->settings.FrameCount = 40;
     state->settings.Direction = c.direction;
     state->settings.FullResolution = c.full;
     state->settings.Pivot = c.pivot;
-    // Without Fit the corners are held at the edges and blanked.
+    // Without Fit the farthest points are held at the edges and blanked.
     EXPECT_GT(BlankedIn(Sections(SavedBytes())), 0);
     state->settings.Fit = true;
     std::vector<FrameMade> frames;
-    for (const float angle : AnglesOf(40, c.direction))
+    for (const float angle : AnglesOf(c.source == kSequence ? 1 : 40, c.direction))
         frames.push_back({&points, angle, flat});
     const Fitted fitted = FitOf(Sections(SavedBytes()), frames, c.full, c.direction,
         PivotOf(points, c.full, flat, c.pivot));
     EXPECT_EQ(fitted.held, 0);
-    EXPECT_NEAR(fitted.factor, c.factor, kFactorWithin);
+    EXPECT_NEAR(fitted.factor, c.factor, fitted.within);
     EXPECT_LE(fitted.worstMiss, 1.0);
     EXPECT_GE(fitted.nearestToEdge, 0.0);
     EXPECT_LE(fitted.nearestToEdge, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FitWhole,
-    ::testing::Values(FitCase {"square_clockwise", false, kClockwise, false, kEightBitFactor},
-        FitCase {"square_anticlockwise_full", false, kAnticlockwise, true, kFullFactor},
-        FitCase {"square_clockwise_about_its_centre", false, kClockwise, false, kPictureFactor,
+    ::testing::Values(
+        FitCase {"square_clockwise", kFlatSquare, kClockwise, false, kEightBitFactor},
+        FitCase {"square_anticlockwise_full", kFlatSquare, kAnticlockwise, true, kFullFactor},
+        FitCase {"square_clockwise_about_its_centre", kFlatSquare, kClockwise, false,
+            kPictureFactor, kAboutPicture},
+        FitCase {"cube_right", kSolidCube, kRight, false, kEightBitFactor},
+        FitCase {"cube_left_full", kSolidCube, kLeft, true, kFullFactor},
+        FitCase {"cube_up", kSolidCube, kUp, false, kEightBitFactor},
+        FitCase {"cube_down_full", kSolidCube, kDown, true, kFullFactor},
+        FitCase {"cube_clockwise", kSolidCube, kClockwise, false, kEightBitFactor},
+        FitCase {"cube_clockwise_full", kSolidCube, kClockwise, true, kFullFactor},
+        FitCase {"cube_right_about_its_centre", kSolidCube, kRight, false, kPictureFactor,
             kAboutPicture},
-        FitCase {"cube_right", true, kRight, false, kEightBitFactor},
-        FitCase {"cube_left_full", true, kLeft, true, kFullFactor},
-        FitCase {"cube_up", true, kUp, false, kEightBitFactor},
-        FitCase {"cube_down_full", true, kDown, true, kFullFactor},
-        FitCase {"cube_clockwise", true, kClockwise, false, kEightBitFactor},
-        FitCase {"cube_clockwise_full", true, kClockwise, true, kFullFactor},
-        FitCase {
-            "cube_right_about_its_centre", true, kRight, false, kPictureFactor, kAboutPicture}),
+        FitCase {"column_right", kUpright, kRight, false, kUprightFactor},
+        FitCase {"column_left_as_a_sequence", kUpright, kLeft, false, kUprightFactor,
+            kAboutSpace, kSequence},
+        FitCase {"corner_past_eight_points_clockwise_full", kSquareInACorner, kClockwise, true,
+            kFullFactor}),
     [](const ::testing::TestParamInfo<FitCase>& row) { return std::string(row.param.name); });
 
 // Frames 2 to 9 of 10 turn by 45 degrees each; 1 and 10 stand at 0, and are scaled by the
