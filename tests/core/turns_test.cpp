@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "commands/load.h"
 #include "commands/preview_command.h"
@@ -430,6 +432,41 @@ TEST_F(ChosenFrame, AFrameIsReadFromWhereItBeginsUnlessTheFileChanged)
     const auto& counter = window.captions[testing::Shown::Label9];
     EXPECT_EQ(counter.size() - counted, 31u);  // walked to frame 30, then the file's frames
     EXPECT_EQ(counter.back(), "500");
+}
+
+// Waits out the last tenth of a second, so that the few steps that follow fall in one second
+// of the clock that stamps files, which may lag a few milliseconds behind.
+void StartEarlyInASecond()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now().time_since_epoch();
+    const auto into = now - duration_cast<seconds>(now);
+    if (into > milliseconds(900))
+        std::this_thread::sleep_for(seconds(1) - into + milliseconds(20));
+}
+
+// A file rewritten in place with the same size within the same second is told apart by the
+// nanoseconds of its times: its frame 2 begins elsewhere now, and is found there.
+TEST_F(ChosenFrame, AFileRewrittenToTheSameSizeWithinASecondIsWalkedAgain)
+{
+    StartEarlyInASecond();
+    IldaBytes before;
+    before.Header(0, 1, 0, 2).Point3D(0x10, 1, 2);
+    before.Header(0, 3, 1, 2).Point3D(0x20, 1, 2).Point3D(3, 4, 5).Point3D(6, 7, 8);
+    const std::string path = Write("same.ild", before.EndSection());
+    ASSERT_TRUE(Open(path));
+    const auto loaded = std::filesystem::last_write_time(path);
+    IldaBytes after;
+    after.Header(0, 3, 0, 2).Point3D(0x30, 1, 2).Point3D(3, 4, 5).Point3D(6, 7, 8);
+    after.Header(0, 1, 1, 2).Point3D(0x40, 1, 2);
+    Write("same.ild", after.EndSection());
+    ASSERT_EQ(after.Data().size(), before.Data().size());
+    // The system's clock may not have moved on since the load; one of finer steps would have.
+    std::filesystem::last_write_time(path, loaded + std::chrono::milliseconds(1));
+    ASSERT_TRUE(ChooseFrameCommand(*state, 2));
+    EXPECT_EQ(state->store.PointCount, 1);
+    EXPECT_EQ(state->store.PointX[1], ConvertValue(0x40));
+    EXPECT_TRUE(window.messages.empty());
 }
 
 // A sequence preview or Save walks the file through the store, to its end or to a Stop in
