@@ -545,6 +545,8 @@ TEST_F(CommitOrder, AFailingDataSyncLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(TextOf(PathOf("out.ild")), "old");
 }
 
+// The temporary is gone once the failure is told, not only once the file is dropped: a caller
+// may tell the user while it still holds the file.
 TEST_F(CommitOrder, AFailingRenameLeavesNoTemporaryAndAnOldFileAsItWas)
 {
     calls.failRename = true;
@@ -552,8 +554,10 @@ TEST_F(CommitOrder, AFailingRenameLeavesNoTemporaryAndAnOldFileAsItWas)
         SCOPED_TRACE(replacing ? "replacing" : "new");
         if (replacing)
             WriteText(PathOf("out.ild"), "old");
+        OutputFile output(PathOf("out.ild"), calls);
+        output.PutText("new");
         try {
-            Commit("new");
+            output.Commit();
             FAIL() << "a failing rename went untold";
         } catch (const WriteError& failure) {
             EXPECT_NE(std::string(failure.what()).find(std::strerror(EXDEV)), std::string::npos)
