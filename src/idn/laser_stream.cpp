@@ -20,6 +20,7 @@ constexpr size_t kFewestSamples = 2;
 // the frame takes far longer to draw than the pauses.
 constexpr size_t kBurst = 32;
 constexpr std::chrono::milliseconds kBurstPause {1};
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
 // The frame made sendable: at least two samples.
 std::span<const LaserSample> Sendable(
@@ -107,9 +108,9 @@ void LaserStream::CloseFromSignal() noexcept
 void LaserStream::SendFrame(std::span<const LaserSample> frame, int scanRate)
 {
     const std::span<const LaserSample> samples = Sendable(frame, padded_);
-    const FrameMessage message {samples, FrameDuration(samples.size(), scanRate), Timestamp(),
-        serviceId_};
     const size_t datagrams = DatagramsOfFrame(samples.size());
+    const FrameMessage message {samples, FrameDuration(samples.size(), scanRate),
+        TakeTimestamps(datagrams), serviceId_};
     for (size_t i = 0; i < datagrams; ++i) {
         if (closed_.load())
             return;
@@ -127,18 +128,27 @@ void LaserStream::SendClose() noexcept
 {
     uint8_t bytes[kHelloHeaderSize + 64];
     const LaserSample dark[kFewestSamples] {};
-    const uint32_t now = Timestamp();
-    const FrameMessage blank {dark, FrameDuration(kFewestSamples, scanRate_.load()), now,
-        serviceId_};
+    const FrameMessage blank {dark, FrameDuration(kFewestSamples, scanRate_.load()),
+        TakeTimestamps(1), serviceId_};
     socket_.SendQuietly({bytes, WriteFrameDatagram(bytes, blank, 0, sequence_.fetch_add(1))});
-    socket_.SendQuietly({bytes, WriteChannelClose(bytes, now, sequence_.fetch_add(1))});
+    socket_.SendQuietly(
+        {bytes, WriteChannelClose(bytes, TakeTimestamps(1), sequence_.fetch_add(1))});
     socket_.SendQuietly({bytes, WriteSessionClose(bytes, sequence_.fetch_add(1))});
 }
 
-uint32_t LaserStream::Timestamp() const noexcept
+// The first of count timestamps that follow one another, the clock's time unless the
+// timestamps taken before reach past it. Lock-free, as a signal handler may take them.
+uint32_t LaserStream::TakeTimestamps(size_t count) noexcept
 {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_);
-    return static_cast<uint32_t>(elapsed.count());
+    const auto now = static_cast<uint64_t>(elapsed.count());
+    uint64_t next = nextTimestamp_.load();
+    uint64_t first = 0;
+    do
+        first = std::max(now, next);
+    while (!nextTimestamp_.compare_exchange_weak(next, first + count));
+    // The field holds the low 32 bits; units count on from it as it wraps.
+    return static_cast<uint32_t>(first);
 }
 
 void LaserStream::Run()

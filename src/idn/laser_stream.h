@@ -72,7 +72,7 @@ public:
 private:
     void SendFrame(std::span<const LaserSample> frame, int scanRate);
     void SendClose() noexcept;
-    uint32_t Timestamp() const noexcept;
+    uint32_t TakeTimestamps(size_t count) noexcept;
     void Run();
     void Repeat(std::chrono::steady_clock::time_point now);
     void Ping(std::chrono::steady_clock::time_point now);
@@ -86,6 +86,9 @@ private:
     UdpSocket socket_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::atomic<uint16_t> sequence_ {0};
+    // The microseconds since start_ that the next message's timestamp is at least: each one
+    // lies after every timestamp sent before it, fragments' included.
+    std::atomic<uint64_t> nextTimestamp_ {0};
     std::atomic<bool> closed_ {false};
     std::atomic<int> scanRate_;
     std::atomic<int64_t> repeatMicroseconds_;

@@ -136,7 +136,8 @@ size_t WriteFrameDatagram(uint8_t* out, const FrameMessage& frame, size_t i, uin
     } else {
         const bool last = i + 1 == DatagramsOfFrame(frame.samples.size());
         const uint16_t contentId = kMessageFlag | (last ? kConfigOrLast : 0) | kSequelChunk;
-        at = PutMessageHeader(at, size - kHelloHeaderSize, contentId, frame.timestamp);
+        at = PutMessageHeader(at, size - kHelloHeaderSize, contentId,
+            frame.timestamp + static_cast<uint32_t>(i));
     }
     at = PutSamples(at, samples);
     assert(static_cast<size_t>(at - out) == size);

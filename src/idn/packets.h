@@ -47,7 +47,10 @@ inline constexpr size_t kSampleSize = 8;
 struct FrameMessage {
     std::span<const LaserSample> samples;
     uint32_t durationMicroseconds = 0;  // 24 bits
-    uint32_t timestamp = 0;  // microseconds
+    // Microseconds, of the first datagram. Each sequel carries the timestamp of the datagram
+    // before it plus 1, as units count the fragments of a frame by it: a frame uses
+    // DatagramsOfFrame timestamps, and the next must begin after them.
+    uint32_t timestamp = 0;
     uint8_t serviceId = 0;  // 0: the unit's default laser projector service
 };
 
@@ -63,7 +66,8 @@ std::span<const LaserSample> SamplesOfDatagram(std::span<const LaserSample> samp
 
 // Datagram i of frame into out (room for kLargestDatagram bytes) with the given sequence;
 // returns its size. The first holds the channel configuration and the chunk header, and the
-// whole frame when it fits; sequels hold samples alone, the last of them flagged.
+// whole frame when it fits; sequels hold samples alone, the last of them flagged, sequel i
+// at the frame's timestamp plus i.
 size_t WriteFrameDatagram(uint8_t* out, const FrameMessage& frame, size_t i, uint16_t sequence);
 
 // The close of the channel (a void chunk whose configuration closes it), and the header-only

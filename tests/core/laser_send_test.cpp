@@ -136,37 +136,73 @@ TEST(LaserPackets, DurationFollowsTheScanRateFromTheSecondPoint)
     EXPECT_EQ(idn::FrameDuration(32000, 1000), idn::kLongestDuration);
 }
 
-TEST(LaserStream, AFrameOf32000PointsComesInFragmentsThatReassemble)
+// Points that differ in every field from one to the next.
+std::vector<idn::LaserSample> Varied(size_t count, int seed)
+{
+    std::vector<idn::LaserSample> samples(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t k = i + static_cast<size_t>(seed);
+        samples[i] = {static_cast<int16_t>(k * 2 - 32000), static_cast<int16_t>(16000 - k),
+            static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k * 7),
+            255};
+    }
+    return samples;
+}
+
+std::vector<DecodedSample> Decoded(const std::vector<idn::LaserSample>& samples)
+{
+    std::vector<DecodedSample> decoded;
+    for (const idn::LaserSample& s : samples)
+        decoded.push_back({s.x, s.y, s.red, s.green, s.blue, s.intensity});
+    return decoded;
+}
+
+struct FragmentCase {
+    size_t points;
+    size_t datagrams;  // 177 points in the first, 180 in each sequel
+};
+
+class LaserFragments : public ::testing::TestWithParam<FragmentCase> { };
+
+// Units put a frame together only from sequels whose timestamps count up by one from the
+// first fragment's, and take the next frame only after the last of them.
+TEST_P(LaserFragments, CountTheirTimestampsUpByOneAndReassemblePointForPoint)
 {
     FakeLaserUnit unit;
-    std::vector<idn::LaserSample> samples(32000);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = {static_cast<int16_t>(i * 2 - 32000), static_cast<int16_t>(16000 - i),
-            static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i * 7),
-            255};
+    const std::vector<idn::LaserSample> first = Varied(GetParam().points, 0);
+    const std::vector<idn::LaserSample> second = Varied(GetParam().points, 5);
     {
         idn::LaserStream stream(At(unit), 0, 30000, 10s);
-        stream.Show(samples);
-        ASSERT_TRUE(unit.WaitFor([](const auto& arrivals) { return arrivals.size() >= 178; }));
+        stream.Show(first);
+        stream.Show(second);
+        const size_t both = 2 * GetParam().datagrams;
+        ASSERT_TRUE(unit.WaitFor([&](const auto& arrivals) { return arrivals.size() >= both; }));
     }
     ASSERT_TRUE(unit.WaitFor(HasClosed));
     const auto stream = DecodeStream(unit.Arrivals());
     EXPECT_EQ(stream.faults, std::vector<std::string> {});
-    ASSERT_GE(stream.frames.size(), 2u);
-    const auto& frame = stream.frames.front();
-    // 177 points in the first datagram, 180 in each sequel.
-    EXPECT_EQ(frame.datagrams, 178u);
-    EXPECT_EQ(frame.duration, idn::FrameDuration(32000, 30000));
-    EXPECT_EQ(frame.serviceMode, 0x02);
-    ASSERT_EQ(frame.samples.size(), samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const idn::LaserSample& s = samples[i];
-        ASSERT_EQ(frame.samples[i],
-            (DecodedSample {s.x, s.y, s.red, s.green, s.blue, s.intensity}))
-            << "point " << i;
+    ASSERT_GE(stream.frames.size(), 3u);
+    for (size_t f = 0; f < 2; ++f) {
+        const auto& frame = stream.frames[f];
+        SCOPED_TRACE("frame " + std::to_string(f));
+        EXPECT_EQ(frame.datagrams, GetParam().datagrams);
+        EXPECT_EQ(frame.duration, idn::FrameDuration(GetParam().points, 30000));
+        EXPECT_EQ(frame.serviceMode, 0x02);
+        ASSERT_EQ(frame.timestamps.size(), GetParam().datagrams);
+        for (size_t i = 1; i < frame.timestamps.size(); ++i)
+            ASSERT_EQ(frame.timestamps[i], frame.timestamps[0] + i) << "sequel " << i;
+        const std::vector<DecodedSample> sent = Decoded(f == 0 ? first : second);
+        ASSERT_EQ(frame.samples.size(), sent.size());
+        for (size_t i = 0; i < sent.size(); ++i)
+            ASSERT_EQ(frame.samples[i], sent[i]) << "point " << i;
     }
+    EXPECT_GT(stream.frames[1].timestamps.front(), stream.frames[0].timestamps.back());
     ExpectClosed(stream);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LaserFragments,
+    ::testing::Values(FragmentCase {178, 2}, FragmentCase {32000, 178}),
+    [](const auto& row) { return std::to_string(row.param.points) + "_points"; });
 
 TEST(LaserStream, AStillFrameIsSentAgainWithItsConfigurationEvery200Milliseconds)
 {

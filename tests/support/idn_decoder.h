@@ -33,6 +33,7 @@ struct DecodedFrame {
     uint8_t serviceMode = 0;
     std::vector<uint16_t> tags;
     size_t datagrams = 0;
+    std::vector<uint32_t> timestamps;  // of its datagrams, in order
     std::chrono::steady_clock::time_point at {};  // when its first datagram came
 };
 
@@ -85,6 +86,10 @@ inline DecodedStream DecodeStream(const std::vector<Arrival>& arrivals)
     bool inFrame = false;
     bool sequenced = false;
     uint16_t sequence = 0;
+    // A unit takes a frame's fragments by their timestamps: each sequel's is the one before
+    // plus 1, and every message begins after the last timestamp (a 32-bit clock that wraps).
+    bool stamped = false;
+    uint32_t lastTimestamp = 0;
     const auto fault = [&](size_t i, const std::string& what) {
         stream.faults.push_back("datagram " + std::to_string(i) + ": " + what);
     };
@@ -119,6 +124,13 @@ inline DecodedStream DecodeStream(const std::vector<Arrival>& arrivals)
         const bool flagged = (content & 0x4000) != 0;
         if ((content & 0x8000) == 0 || (content & 0x3F00) != 0)
             fault(i, "not a message of channel 0");
+        const uint32_t timestamp = Read32(b, 8);
+        if (chunk == 0xC0 && inFrame && timestamp != lastTimestamp + 1)
+            fault(i, "a sequel's timestamp is not the one before plus 1");
+        else if (chunk != 0xC0 && stamped && static_cast<int32_t>(timestamp - lastTimestamp) <= 0)
+            fault(i, "a timestamp that does not lie after the one before");
+        stamped = true;
+        lastTimestamp = timestamp;
         size_t at = 12;
         if (flagged && chunk <= 0xBF) {
             const uint8_t words = b[at];
@@ -147,6 +159,7 @@ inline DecodedStream DecodeStream(const std::vector<Arrival>& arrivals)
             building.samples.clear();
             building.tags = tags;
             building.datagrams = 0;
+            building.timestamps.clear();
             building.at = arrivals[i].at;
             at += 4;
             inFrame = true;
@@ -160,6 +173,7 @@ inline DecodedStream DecodeStream(const std::vector<Arrival>& arrivals)
         if (!detail::ReadSamples(b, at, tags, building.samples))
             fault(i, "samples do not fit the configuration");
         ++building.datagrams;
+        building.timestamps.push_back(timestamp);
         if (chunk == 0x02 || (chunk == 0xC0 && flagged)) {
             stream.frames.push_back(building);
             stream.events.push_back(StreamEvent::Frame);
