@@ -22,13 +22,13 @@ namespace {
 
 // The start size, also the smallest. The preview area grows with the window: its side is the
 // window's width less the controls beside it and 2 pixels, or its height less the rows below
-// it (the laser row among them) and the status line, whichever is smaller; at the start size
-// the height decides.
+// it (the laser row and its two lines among them) and the status line, whichever is
+// smaller; at the start size the height decides.
 constexpr int kStatusLineHeight = 20;
-constexpr QSize kClientSize {567, 377 + kStatusLineHeight};
+constexpr QSize kClientSize {567, 401 + kStatusLineHeight};
 constexpr QPoint kAreaPlace {8, 8};
 constexpr int kWidthBesideArea = 298;
-constexpr int kHeightBesideArea = 112 + kStatusLineHeight;
+constexpr int kHeightBesideArea = 136 + kStatusLineHeight;
 // Controls from this height on lie in the rows below the preview area and move down as it
 // grows; the others lie beside it and move right.
 constexpr int kRowsBelowArea = 304;

@@ -1,5 +1,7 @@
 #include "app/laser_row.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -15,8 +17,10 @@ namespace orbivane {
 
 namespace {
 
-// The row lies below the others; it moves down as the preview area grows.
+// The row lies below the others; it moves down as the preview area grows. Two lines of
+// text below its controls tell of the armed output.
 constexpr int kRow = 352;
+constexpr QRect kStateLines {8, kRow + 19, 551, 28};
 // Typed and stepped in thousands of points per second.
 constexpr NumberRange kScanRateSteps {kSlowestScanRate, kFastestScanRate, 1000};
 // How soon a unit gone is told while the window waits for the user.
@@ -58,9 +62,14 @@ LaserRow::LaserRow(QWidget& window, ToolState& state)
         [&settings] { return int {settings.ScanRate}; },
         [this](int rate) { SetScanRate(state_, rate); }, this);
     scanRate_->show();
+    lblLaserState_ = Place(new QLabel, window, "lblLaserState", kStateLines);
+    lblLaserState_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     check_ = new QTimer(this);
     check_->setInterval(kCheckMilliseconds);
-    connect(check_, &QTimer::timeout, this, [this] { state_.window.CheckLaser(); });
+    connect(check_, &QTimer::timeout, this, [this] {
+        state_.window.CheckLaser();
+        showReport();
+    });
     connect(cmdScan_, &QPushButton::clicked, this, &LaserRow::scan);
     connect(txtLaserAddress_, &QLineEdit::editingFinished, this, &LaserRow::takeTypedAddress);
     connect(cboLaser_, &QComboBox::currentIndexChanged, this, &LaserRow::chooseAt);
@@ -105,8 +114,12 @@ void LaserRow::scan()
         addChoice(choice);
         typed_.back() = true;
     }
-    for (const LaserChoice& choice : found)
-        addChoice(choice);
+    for (const LaserChoice& choice : found) {
+        const bool listed = std::any_of(choices_.begin(), choices_.end(),
+            [&](const LaserChoice& entry) { return entry.target == choice.target; });
+        if (!listed)
+            addChoice(choice);
+    }
     int chosen = choices_.empty() ? -1 : 0;
     for (size_t i = 0; i < choices_.size(); ++i) {
         if (choices_[i].target == state_.chosenLaser)
@@ -121,23 +134,29 @@ void LaserRow::takeTypedAddress()
     const QString text = txtLaserAddress_->text().trimmed();
     if (text.isEmpty())
         return;
-    const auto choice = TypedLaser(state_, text.toStdString());
-    if (!choice)
+    // The unit is asked who it is, for at most half a second when it does not answer.
+    const std::vector<LaserChoice> typed = TypedLaser(state_, text.toStdString());
+    if (typed.empty())
         return;
     txtLaserAddress_->clear();
-    int at = -1;
-    for (size_t i = 0; i < choices_.size(); ++i) {
-        if (choices_[i].target == choice->target)
-            at = static_cast<int>(i);
-    }
     const QSignalBlocker blocker(cboLaser_);
-    if (at < 0) {
-        addChoice(*choice);
-        typed_.back() = true;
-        at = static_cast<int>(choices_.size()) - 1;
+    int chosen = -1;
+    for (const LaserChoice& choice : typed) {
+        int at = -1;
+        for (size_t i = 0; i < choices_.size(); ++i) {
+            if (choices_[i].target == choice.target)
+                at = static_cast<int>(i);
+        }
+        if (at < 0) {
+            addChoice(choice);
+            typed_.back() = true;
+            at = static_cast<int>(choices_.size()) - 1;
+        }
+        if (chosen < 0)
+            chosen = at;
     }
-    cboLaser_->setCurrentIndex(at);
-    chooseAt(at);
+    cboLaser_->setCurrentIndex(chosen);
+    chooseAt(chosen);
 }
 
 void LaserRow::addChoice(const LaserChoice& choice)
@@ -160,6 +179,7 @@ void LaserRow::setArmed(bool on)
 {
     if (on) {
         applyTypedValues();
+        // The unit's service map is asked first, for at most half a second.
         ArmLaser(state_);
     } else {
         DisarmLaser(state_);
@@ -176,6 +196,18 @@ void LaserRow::showArmed()
         check_->start();
     else
         check_->stop();
+    showReport();
+}
+
+void LaserRow::showReport()
+{
+    const LaserReport report = ReportLaser(state_);
+    const QString text = QString::fromStdString(report.whereTo) +
+        (report.note.empty() ? QString() : "\n" + QString::fromStdString(report.note));
+    if (lblLaserState_->text() == text)
+        return;
+    lblLaserState_->setText(text);
+    lblLaserState_->setToolTip(text);  // whole where the window is too narrow
 }
 
 void LaserRow::showStopped(const std::string& why)

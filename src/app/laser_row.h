@@ -22,7 +22,8 @@ namespace orbivane {
 class TypedNumber;
 
 // The "Laser" row below the preview area: the list of units, Scan, the box for a typed
-// address, the "Laser output" check box that arms the output and the Scan rate. The output is
+// address, the "Laser output" check box that arms the output and the Scan rate, and below
+// them, while armed, where the output goes and a note on the frames it sent. The output is
 // off at start and after every change of unit; a failure of it is told and unticks the box.
 class LaserRow : public QObject {
     Q_OBJECT
@@ -55,6 +56,7 @@ private:
     void chooseAt(int index);
     void setArmed(bool on);
     void showArmed();
+    void showReport();
 
     ToolState& state_;
     Targets targets_;
@@ -67,6 +69,7 @@ private:
     QLineEdit* lblScanRateValue_ = nullptr;
     QPushButton* cmdScanRate_[2] = {};
     TypedNumber* scanRate_ = nullptr;
+    QLabel* lblLaserState_ = nullptr;
     QTimer* check_ = nullptr;
     // The entries of the list, in its order: those typed stay through a scan.
     std::vector<LaserChoice> choices_;

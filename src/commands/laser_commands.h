@@ -25,9 +25,11 @@ struct LaserChoice {
 // service found. A failure of the system is told in a message, and nothing is found.
 std::vector<LaserChoice> ScanForLasers(ToolState& state, std::span<const idn::Endpoint> targets);
 
-// A typed address, "host" or "host:port": the choice of its unit's default service, or a
-// message told and nothing.
-std::optional<LaserChoice> TypedLaser(ToolState& state, const std::string& text);
+// A typed address, "host" or "host:port": the unit there is asked who it is, and each of its
+// laser projector services is a choice as a scan finds it, its default service first. Where
+// it does not answer from that address and port, the one choice is its default service, as
+// typed. A bad address is told in a message, and there is no choice.
+std::vector<LaserChoice> TypedLaser(ToolState& state, const std::string& text);
 
 // The unit chosen in the list, or none; another unit than the one before disarms the output.
 void ChooseLaser(ToolState& state, const std::optional<LaserTarget>& target);
@@ -42,5 +44,17 @@ void DisarmLaser(ToolState& state);
 // The scan rate and frame rate, as they change, to an armed output.
 void SetScanRate(ToolState& state, int pointsPerSecond);
 void SetLaserFrameRate(ToolState& state);
+
+// What the row says of the armed output: where it goes ("Sending to bench at
+// 10.0.0.5:7255, service 1 "Left" (default), 30 kpps, 25 frames a second"), and a note on the
+// frame of the most points sent since it was armed when units cannot put it together or it
+// flickers. Both empty when it is not armed.
+struct LaserReport {
+    std::string whereTo;
+    std::string note;
+
+    bool operator==(const LaserReport&) const = default;
+};
+LaserReport ReportLaser(const ToolState& state);
 
 }  // namespace orbivane

@@ -5,6 +5,7 @@
 
 #include "files/errors.h"
 #include "tool/laser_frame.h"
+#include "tool/laser_notes.h"
 
 namespace orbivane {
 
@@ -15,10 +16,11 @@ constexpr std::chrono::milliseconds kLongestSleep {10};
 
 }  // namespace
 
-LaserSink::LaserSink(idn::LaserStream& stream, int framesPerSecond)
+LaserSink::LaserSink(idn::LaserStream& stream, int framesPerSecond, Tell tell)
     : stream_(stream),
       frameTime_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / std::max(framesPerSecond, 1))))
+          std::chrono::duration<double>(1.0 / std::max(framesPerSecond, 1)))),
+      tell_(std::move(tell))
 {
 }
 
@@ -26,6 +28,12 @@ void LaserSink::Frame(const TurnedView& frame)
 {
     WaitUntilDue();
     LaserFrameOf(frame.view, samples_);
+    if (!toldTooLarge_) {
+        if (const auto note = TooLargeNote("frame " + std::to_string(frame.index), samples_.size())) {
+            tell_(*note);
+            toldTooLarge_ = true;
+        }
+    }
     const Clock::time_point now = Clock::now();
     try {
         stream_.Show(samples_);

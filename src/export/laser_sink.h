@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "export/frame_sink.h"
@@ -12,10 +14,12 @@ namespace orbivane {
 // one frame time after the one before was due, and the last held for its time. A frame is
 // what its view shows, as the window's laser output sends it; palettes are in the colours of
 // the points already. Several exports may be played through one sink, one after the other,
-// in step.
+// in step. The first frame of more points than units put together is told, and sent all
+// the same.
 class LaserSink : public FrameSink {
 public:
-    LaserSink(idn::LaserStream& stream, int framesPerSecond);
+    using Tell = std::function<void(const std::string&)>;
+    LaserSink(idn::LaserStream& stream, int framesPerSecond, Tell tell);
 
     void Palette(const orbivane::Palette&) override { }
     // Throws RunTimeFailure when the stream fails, before the frame or while it stands.
@@ -31,6 +35,8 @@ private:
     Clock::duration frameTime_;
     Clock::time_point due_ {};
     std::vector<idn::LaserSample> samples_;
+    Tell tell_;
+    bool toldTooLarge_ = false;
 };
 
 }  // namespace orbivane

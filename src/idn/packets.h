@@ -59,6 +59,9 @@ inline constexpr size_t kFirstDatagramSamples = 177;
 inline constexpr size_t kSequelSamples = 180;
 // The longest duration a frame can be given.
 inline constexpr uint32_t kLongestDuration = 0xFFFFFF;
+// The most samples of a frame that units put together from its fragments (their limit is
+// about 200,000 bytes of messages): a larger frame is sent, but may never be drawn.
+inline constexpr size_t kMostReassembledSamples = 24990;
 
 // The datagrams that carry a frame: count of them, and how many samples datagram i holds.
 size_t DatagramsOfFrame(size_t samples);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "idn/services.h"
 #include "idn/udp_socket.h"
 
 namespace orbivane::idn {
@@ -15,19 +16,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool AskedAtPort(std::span<const Endpoint> targets, uint16_t port)
+bool Counts(std::span<const Endpoint> targets, Answers answers, const Endpoint& from)
 {
-    return std::any_of(targets.begin(), targets.end(),
-        [&](const Endpoint& target) { return target.port == port; });
+    return std::any_of(targets.begin(), targets.end(), [&](const Endpoint& target) {
+        return answers == Answers::FromAnyUnit ? target.port == from.port : target == from;
+    });
 }
 
-// Every datagram that comes within wait, to take.
-template <typename Take>
-void Collect(UdpSocket& socket, std::chrono::milliseconds wait, Take&& take)
+// Every datagram that comes within wait, to take, until done says that all have come.
+template <typename Take, typename Done>
+void Collect(UdpSocket& socket, std::chrono::milliseconds wait, Take&& take, Done&& done)
 {
     uint8_t datagram[kLargestDatagram];
     const Clock::time_point end = Clock::now() + wait;
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    for (Clock::time_point now = Clock::now(); now < end && !done(); now = Clock::now()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
         if (const auto received = socket.Receive(datagram, left))
             take(std::span<const uint8_t>(datagram, received->size), received->from);
@@ -65,7 +67,8 @@ std::vector<Endpoint> BroadcastTargets()
     return targets;
 }
 
-std::vector<LaserUnit> ScanForUnits(std::span<const Endpoint> targets, std::chrono::milliseconds wait)
+std::vector<LaserUnit> ScanForUnits(
+    std::span<const Endpoint> targets, Answers answers, std::chrono::milliseconds wait)
 {
     UdpSocket socket;
     socket.AllowBroadcast();
@@ -73,30 +76,39 @@ std::vector<LaserUnit> ScanForUnits(std::span<const Endpoint> targets, std::chro
     for (const Endpoint& target : targets)
         SendPassingOver(socket, Request(kScanRequest, sequence++), target);
     std::vector<LaserUnit> units;
-    Collect(socket, wait, [&](std::span<const uint8_t> datagram, const Endpoint& from) {
-        const auto answer = ReadScanResponse(datagram);
-        if (!answer || !AskedAtPort(targets, from.port))
-            return;
-        const bool known = std::any_of(units.begin(), units.end(),
-            [&](const LaserUnit& unit) { return unit.address == from; });
-        if (!known)
-            units.push_back({from, answer->hostName, answer->unitId, answer->status, {}});
-    });
+    const auto known = [&](const Endpoint& address) {
+        return std::find_if(units.begin(), units.end(),
+            [&](const LaserUnit& unit) { return unit.address == address; });
+    };
+    // A broadcast may reach units yet to answer until the wait is over.
+    const auto allAnswered = [&] {
+        return answers == Answers::FromTargetsOnly &&
+            std::all_of(targets.begin(), targets.end(),
+                [&](const Endpoint& target) { return known(target) != units.end(); });
+    };
+    Collect(
+        socket, wait,
+        [&](std::span<const uint8_t> datagram, const Endpoint& from) {
+            const auto answer = ReadScanResponse(datagram);
+            if (answer && Counts(targets, answers, from) && known(from) == units.end())
+                units.push_back({from, answer->hostName, answer->unitId, answer->status, {}});
+        },
+        allAnswered);
     for (const LaserUnit& unit : units)
         SendPassingOver(socket, Request(kServiceMapRequest, sequence++), unit.address);
+    std::vector<bool> mapped(units.size(), false);
     if (!units.empty()) {
-        Collect(socket, wait, [&](std::span<const uint8_t> datagram, const Endpoint& from) {
-            const auto services = ReadServiceMap(datagram);
-            const auto unit = std::find_if(units.begin(), units.end(),
-                [&](const LaserUnit& u) { return u.address == from; });
-            if (!services || unit == units.end())
-                return;
-            unit->services.clear();
-            for (const Service& service : *services) {
-                if (service.type == kLaserProjectorService)
-                    unit->services.push_back(service);
-            }
-        });
+        Collect(
+            socket, wait,
+            [&](std::span<const uint8_t> datagram, const Endpoint& from) {
+                const auto services = ReadServiceMap(datagram);
+                const auto unit = known(from);
+                if (!services || unit == units.end())
+                    return;
+                unit->services = LaserProjectorServices(*services);
+                mapped[static_cast<size_t>(unit - units.begin())] = true;
+            },
+            [&] { return std::find(mapped.begin(), mapped.end(), false) == mapped.end(); });
     }
     return units;
 }
@@ -108,12 +120,7 @@ std::string UnitLine(const LaserUnit& unit)
         (unit.unitId.empty() ? std::string("-") : unit.unitId) + "  ";
     if (unit.services.empty())
         return line + "no laser projector service";
-    for (size_t i = 0; i < unit.services.size(); ++i) {
-        const Service& service = unit.services[i];
-        line += (i == 0 ? "service " : ", service ") + std::to_string(service.id) + " \"" +
-            service.name + "\"" + (service.isDefault ? " (default)" : "");
-    }
-    return line;
+    return line + ServicesText(unit.services);
 }
 
 }  // namespace orbivane::idn

@@ -40,6 +40,12 @@ void HeadlessWindow::EndProgress()
     progressShown_ = false;
 }
 
+void HeadlessWindow::Tell(const std::string& text)
+{
+    EndProgress();
+    std::fprintf(stderr, "orbivane-render: %s.\n", text.c_str());
+}
+
 void HeadlessWindow::ShowMessage(const std::string& prompt, const std::string& title)
 {
     // The refusals of colour tables are fixed German texts that do not name the file.

@@ -46,6 +46,8 @@ public:
     // One line for the user: the last message, naming the input where the text does not.
     const std::string& Message() const { return message_; }
     void EndProgress();
+    // A line for the user on standard error, on a line of its own below the progress.
+    void Tell(const std::string& text);
 
 private:
     std::string inputPath_;

@@ -14,6 +14,7 @@
 #include "export/laser_sink.h"
 #include "files/stop_signals.h"
 #include "idn/laser_stream.h"
+#include "idn/services.h"
 #include "idn/unit_scan.h"
 #include "render/file_check.h"
 #include "render/headless_window.h"
@@ -87,9 +88,15 @@ int Send(const orbivane::RenderOptions& options)
         return Fail(window);
     std::unique_ptr<orbivane::idn::LaserStream> stream;
     try {
+        const orbivane::idn::StreamService service =
+            orbivane::idn::ServiceForStream(*options.sendTo, options.serviceId);
+        if (!service.listed)
+            window.Tell("the laser at " + orbivane::idn::EndpointText(*options.sendTo) +
+                " did not tell its services within half a second: sending to its default "
+                "service");
         // The frames come at --fps; the one that stands is sent again only to keep the unit
         // lit and configured between slow frames.
-        stream = std::make_unique<orbivane::idn::LaserStream>(*options.sendTo, options.serviceId,
+        stream = std::make_unique<orbivane::idn::LaserStream>(*options.sendTo, service.id,
             options.settings.ScanRate, orbivane::idn::StreamTiming {}.longestGap);
     } catch (const orbivane::idn::NetworkError& error) {
         return FailToSend(error.what());
@@ -97,7 +104,8 @@ int Send(const orbivane::RenderOptions& options)
     orbivane::SaveResult result;
     {
         const ClosedOnStop closedOnStop(*stream);
-        orbivane::LaserSink sink(*stream, options.settings.PictureRate);
+        orbivane::LaserSink sink(*stream, options.settings.PictureRate,
+            [&window](const std::string& note) { window.Tell(note + "; sent all the same"); });
         do
             result = orbivane::SendCommand(*state, sink);
         while (result == orbivane::SaveResult::Written && options.loop);
@@ -114,7 +122,11 @@ int ListLasers(const orbivane::RenderOptions& options)
     const std::vector<orbivane::idn::Endpoint> targets =
         options.scanTargets.empty() ? orbivane::idn::BroadcastTargets() : options.scanTargets;
     try {
-        for (const auto& unit : orbivane::idn::ScanForUnits(targets))
+        // Units asked by their addresses count only when they answer from them.
+        const auto answers = options.scanTargets.empty()
+            ? orbivane::idn::Answers::FromAnyUnit
+            : orbivane::idn::Answers::FromTargetsOnly;
+        for (const auto& unit : orbivane::idn::ScanForUnits(targets, answers))
             std::printf("%s\n", orbivane::idn::UnitLine(unit).c_str());
     } catch (const orbivane::idn::NetworkError& error) {
         std::fprintf(stderr, "orbivane-render: Cannot scan: %s.\n", error.what());

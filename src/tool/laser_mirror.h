@@ -17,7 +17,8 @@ public:
     void SetEnabled(Control control, bool enabled) override { window_.SetEnabled(control, enabled); }
     void ShowInputPath(const std::string& path) override { window_.ShowInputPath(path); }
     void ShowFrameCounter(const std::string& text) override { window_.ShowFrameCounter(text); }
-    void ShowProgress(const std::string& text) override { window_.ShowProgress(text); }
+    // The number a progress tells is that of the views that follow it.
+    void ShowProgress(const std::string& text) override;
     void ShowPreviewRunning(bool running) override { window_.ShowPreviewRunning(running); }
     void ClearPreview() override;
     void ShowView(const ProjectedView& view) override;

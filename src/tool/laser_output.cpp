@@ -18,9 +18,11 @@ void LaserOutput::Arm(
 {
     Disarm();
     failure_.reset();
+    largest_.reset();
     target_ = target;
+    service_ = idn::ServiceForStream(target.unit, target.serviceId);
     stream_ = std::make_unique<idn::LaserStream>(
-        target.unit, target.serviceId, scanRate, RepeatPeriod(framesPerSecond), timing);
+        target.unit, service_.id, scanRate, RepeatPeriod(framesPerSecond), timing);
     CloseOnStop(stream_.get());
     Send();
 }
@@ -78,7 +80,10 @@ void LaserOutput::Send()
         stream_->Show(picture_);
     } catch (const idn::NetworkError& error) {
         failure_ = error.what();
+        return;
     }
+    if (!largest_ || picture_.size() > largest_->points)
+        largest_ = SentFrame {viewName_, picture_.size()};
 }
 
 }  // namespace orbivane

@@ -9,6 +9,7 @@
 
 #include "idn/endpoint.h"
 #include "idn/laser_stream.h"
+#include "idn/services.h"
 #include "rotation/view_lines.h"
 
 namespace orbivane {
@@ -18,8 +19,15 @@ namespace orbivane {
 struct LaserTarget {
     idn::Endpoint unit;
     uint8_t serviceId = 0;
+    std::string unitName {};  // what the unit calls itself, where it answered a scan
 
     bool operator==(const LaserTarget&) const = default;
+};
+
+// A frame sent, by what the window calls it ("frame 12", "the picture").
+struct SentFrame {
+    std::string name;
+    size_t points = 0;
 };
 
 // The period at which the picture that stands is sent again: one frame time.
@@ -32,9 +40,15 @@ class LaserOutput {
 public:
     bool Armed() const { return stream_ != nullptr; }
     const std::optional<LaserTarget>& Target() const { return target_; }
+    // The service the output goes to, as the unit's service map named it when armed.
+    const idn::StreamService& Service() const { return service_; }
+    // The frame of the most points sent since armed: the one drawn the fewest times a second.
+    const std::optional<SentFrame>& LargestFrame() const { return largest_; }
 
-    // Starts the stream and sends the picture that stands; a stop signal closes it first
-    // from then on. Throws idn::NetworkError: it is then not armed and nothing stays open.
+    // Asks the unit's service map, then starts the stream and sends the picture that stands;
+    // a stop signal closes it first from then on. Throws idn::NetworkError, also when the
+    // unit lacks the target's service: it is then not armed, nothing stays open, and nothing
+    // was sent but the question.
     void Arm(const LaserTarget& target, int scanRate, int framesPerSecond,
         idn::StreamTiming timing = {});
     // Blanks the laser and closes the channel; does nothing when not armed.
@@ -44,6 +58,8 @@ public:
     void Show(const ProjectedView& view);
     // The area was cleared: the picture that stands is dark until the next view.
     void Clear();
+    // What the views shown from now on are called.
+    void NameViews(std::string name) { viewName_ = std::move(name); }
     void SetScanRate(int pointsPerSecond);
     void SetFrameRate(int framesPerSecond);
 
@@ -55,7 +71,10 @@ private:
     void Send();
 
     std::vector<idn::LaserSample> picture_;
+    std::string viewName_ = "the picture";
     std::optional<LaserTarget> target_;
+    idn::StreamService service_;
+    std::optional<SentFrame> largest_;
     std::unique_ptr<idn::LaserStream> stream_;
     std::optional<std::string> failure_;
 };

@@ -18,6 +18,7 @@
 #include "support/idn_decoder.h"
 #include "support/output_sections.h"
 #include "support/tool_fixture.h"
+#include "tool/laser_notes.h"
 
 namespace orbivane {
 namespace {
@@ -135,6 +136,41 @@ TEST(LaserPackets, DurationFollowsTheScanRateFromTheSecondPoint)
     // Beyond the 24 bits a frame can be given it is held at their end.
     EXPECT_EQ(idn::FrameDuration(32000, 1000), idn::kLongestDuration);
 }
+
+struct NoteCase {
+    size_t points;
+    int scanRate;
+    std::string flicker;  // "" for none
+    bool tooLarge;
+};
+
+class LaserNotes : public ::testing::TestWithParam<NoteCase> { };
+
+TEST_P(LaserNotes, TellFramesDrawnFewerThan15TimesASecondAndThoseTooLargeForUnits)
+{
+    const NoteCase& row = GetParam();
+    EXPECT_EQ(FlickerNote("frame 12", row.points, row.scanRate).value_or(""), row.flicker);
+    EXPECT_EQ(TooLargeNote("frame 12", row.points).has_value(), row.tooLarge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LaserNotes,
+    ::testing::Values(NoteCase {2000, 30000, "", false},
+        NoteCase {2001, 30000,
+            "frame 12: 2001 points at 30 kpps are drawn 14 times a second: the laser will flicker",
+            false},
+        NoteCase {3000, 30000,
+            "frame 12: 3000 points at 30 kpps are drawn 10 times a second: the laser will flicker",
+            false},
+        NoteCase {24990, 12500,
+            "frame 12: 24990 points at 12500 pps are drawn once in 2 seconds: the laser will "
+            "flicker",
+            false},
+        NoteCase {24991, 100000,
+            "frame 12: 24991 points at 100 kpps are drawn 4 times a second: the laser will flicker",
+            true},
+        NoteCase {32000, 32000,
+            "frame 12: 32000 points at 32 kpps are drawn once a second: the laser will flicker",
+            true}));
 
 // Points that differ in every field from one to the next.
 std::vector<idn::LaserSample> Varied(size_t count, int seed)
@@ -284,7 +320,7 @@ TEST(LaserScan, ListsTheUnitThatAnswersWithItsLaserServices)
     FakeLaserUnit other;
     other.Stop();  // a target where nobody answers
     const std::vector<idn::Endpoint> targets {At(other), At(unit)};
-    const auto units = idn::ScanForUnits(targets, 300ms);
+    const auto units = idn::ScanForUnits(targets, idn::Answers::FromAnyUnit, 300ms);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0].address, At(unit));
     EXPECT_EQ(units[0].hostName, "lab-dac");
@@ -434,7 +470,7 @@ TEST_F(LaserSendProgram, AUnitThatFallsSilentIsToldWithOneAndClosed)
 
 TEST_F(LaserSendProgram, AServiceChosenIsTheOneEveryFrameGoesTo)
 {
-    FakeLaserUnit unit;
+    FakeLaserUnit unit("stage", {{1, 0x80, 0x01, "Laser 1"}, {3, 0x80, 0x00, "Laser 3"}});
     const auto result =
         Run({"--frames", "10", "--fps", "100", "--service", "3", "--send", unit.Address(), Input()});
     ASSERT_EQ(result.ShellStatus(), 0) << result.standardError;
@@ -443,6 +479,89 @@ TEST_F(LaserSendProgram, AServiceChosenIsTheOneEveryFrameGoesTo)
     ASSERT_GE(stream.frames.size(), 11u);
     for (const auto& frame : stream.frames)
         EXPECT_EQ(frame.serviceId, 3);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<testing::FakeService> services;
+    std::vector<std::string> asked;  // the option that asks for a service, if any
+    std::string why;  // after "the laser at ADDRESS"
+};
+
+class LaserSendRefused : public LaserSendProgram,
+                         public ::testing::WithParamInterface<RefusalCase> { };
+
+// A unit mutes a channel to a service it lacks without a word: the send asks first.
+TEST_P(LaserSendRefused, WithOneWhenTheUnitLacksTheServiceAndSendsNothingButTheQuestion)
+{
+    const std::string input = Input();
+    FakeLaserUnit unit("stage", GetParam().services);
+    std::vector<std::string> options = GetParam().asked;
+    options.insert(options.end(), {"--frames", "10", "--send", unit.Address(), input});
+    const auto result = Run(options);
+    EXPECT_EQ(result.ShellStatus(), 1);
+    EXPECT_EQ(result.standardError,
+        "orbivane-render: Cannot send: the laser at " + unit.Address() + GetParam().why + ".\n");
+    std::this_thread::sleep_for(100ms);
+    const auto arrivals = unit.Arrivals();
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].bytes, (std::vector<uint8_t> {0x12, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LaserSendRefused,
+    ::testing::Values(
+        RefusalCase {"another_number", {{1, 0x80, 0x01, "Laser 1"}, {4, 0x80, 0x00, "Side"}},
+            {"--service", "2"},
+            " has no laser projector service 2: it has service 1 \"Laser 1\" (default), "
+            "service 4 \"Side\""},
+        RefusalCase {"no_laser_projector", {{1, 0x80, 0x01, "Laser 1"}, {3, 0x02, 0x00, "DMX"}},
+            {"--service", "3"},
+            " has no laser projector service 3: it has service 1 \"Laser 1\" (default)"},
+        RefusalCase {"no_default", {{3, 0x02, 0x01, "DMX"}}, {},
+            " has no laser projector service"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LaserSendProgram, AUnitThatKeepsItsServicesToItselfIsSentToItsDefaultAndToldOnce)
+{
+    FakeLaserUnit unit;
+    unit.KeepServicesToItself();
+    const auto result =
+        Run({"--frames", "10", "--fps", "100", "--service", "2", "--send", unit.Address(), Input()});
+    ASSERT_EQ(result.ShellStatus(), 0) << result.standardError;
+    EXPECT_EQ(result.standardError,
+        "orbivane-render: the laser at " + unit.Address() +
+            " did not tell its services within half a second: sending to its default service.\n");
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    ASSERT_GE(stream.frames.size(), 11u);
+    for (const auto& frame : stream.frames)
+        EXPECT_EQ(frame.serviceId, 0);
+}
+
+// Frames of more points than units put together: told once, with the first one's number
+// and size, and every frame sent whole all the same.
+TEST_F(LaserSendProgram, FramesTooLargeForUnitsAreToldOnceAndSent)
+{
+    IldaBytes bytes;
+    bytes.Header(0, 25000, 0, 1);
+    for (int i = 0; i < 25000; ++i)
+        bytes.Point3D(static_cast<uint8_t>(i % 200 + 20), static_cast<uint8_t>(i / 200 + 20), 0);
+    const std::string input = Write("large.ild", bytes.EndSection());
+    FakeLaserUnit unit;
+    const auto result = Run({"--frames", "10", "--fps", "50", "--send", unit.Address(), input});
+    ASSERT_EQ(result.ShellStatus(), 0) << result.standardError;
+    EXPECT_EQ(result.standardError,
+        "orbivane-render: frame 1: 25000 points (200000 bytes) are more than units put together "
+        "(24990 points): it may not be drawn; sent all the same.\n");
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    const auto stream = DecodeStream(unit.Arrivals());
+    EXPECT_EQ(stream.faults, std::vector<std::string> {});
+    Frames received = Distinct(stream);
+    received.pop_back();  // the dark frame of the close
+    ASSERT_EQ(received.size(), 10u);
+    for (const auto& frame : received)
+        EXPECT_EQ(frame.size(), 25000u);
 }
 
 TEST_F(LaserSendProgram, NoUnitAtTheAddressIsToldWithOne)
@@ -504,6 +623,39 @@ TEST_F(LaserSendProgram, ListLasersPrintsTheUnitsThatAnswerAtTheAddressesGiven)
     EXPECT_EQ(std::string(listed.begin(), listed.end()),
         unit.Address() + "  stage-left  unit 01-0a1b2c3d4e5f  service 1 \"Laser 1\" (default)\n");
 }
+
+struct ElsewhereCase {
+    const char* name;
+    const char* address;  // that the answers come from
+    bool samePort;
+    bool broadcastTakesIt;  // a broadcast's answers count from the port asked alone
+};
+
+class LaserAnswerFromElsewhere : public LaserSendProgram,
+                                 public ::testing::WithParamInterface<ElsewhereCase> { };
+
+TEST_P(LaserAnswerFromElsewhere, IsNotListedForAnExplicitTarget)
+{
+    const ElsewhereCase& row = GetParam();
+    FakeLaserUnit unit("elsewhere");
+    unit.AnswerFrom(row.address, row.samePort ? unit.Port() : 0);
+    const std::vector<idn::Endpoint> target {At(unit)};
+    EXPECT_TRUE(idn::ScanForUnits(target, idn::Answers::FromTargetsOnly, 200ms).empty());
+    const auto broadcast = idn::ScanForUnits(target, idn::Answers::FromAnyUnit, 200ms);
+    EXPECT_EQ(broadcast.size(), row.broadcastTakesIt ? 1u : 0u);
+    testing::ChildLimits limits;
+    limits.standardOutput = PathOf("listed.txt");
+    const auto result =
+        testing::RunProgram({ORBIVANE_RENDER, "--list-lasers", unit.Address()}, limits);
+    EXPECT_EQ(result.ShellStatus(), 0) << result.standardError;
+    EXPECT_TRUE(testing::ReadAll(PathOf("listed.txt")).empty());
+}
+
+// Linux takes the whole of 127.0.0.0/8 on the loopback.
+INSTANTIATE_TEST_SUITE_P(Ways, LaserAnswerFromElsewhere,
+    ::testing::Values(ElsewhereCase {"another_address", "127.0.0.2", true, true},
+        ElsewhereCase {"another_port", "127.0.0.1", false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace orbivane
@@ -637,15 +789,68 @@ TEST_F(WindowLaser, AnotherUnitChosenDisarmsAndTheSameOneDoesNot)
     ExpectClosed(DecodeStream(unit.Arrivals()));
 }
 
-TEST_F(WindowLaser, ATypedAddressIsTheUnitsDefaultServiceOrAMessage)
+TEST_F(WindowLaser, ATypedAddressListsTheUnitsServicesAsAScanDoesOrItsDefaultOrAMessage)
 {
-    const auto typed = TypedLaser(*state, unit.Address());
-    ASSERT_TRUE(typed);
-    EXPECT_EQ(typed->target, (LaserTarget {At(unit), 0}));
-    EXPECT_FALSE(TypedLaser(*state, "127.0.0.1:99999"));
+    FakeLaserUnit twin("twin", {{4, 0x80, 0x00, "Spare"}, {5, 0x80, 0x01, "Main"}});
+    std::vector<std::string> texts;
+    for (const LaserChoice& choice : TypedLaser(*state, twin.Address()))
+        texts.push_back(choice.text);
+    // The default first, to be chosen.
+    EXPECT_EQ(texts, (std::vector<std::string> {"twin  01-0a1b2c3d4e5f  5 Main (default)",
+                         "twin  01-0a1b2c3d4e5f  4 Spare"}));
+    EXPECT_EQ(TypedLaser(*state, twin.Address()).front().target,
+        (LaserTarget {At(twin), 5, "twin"}));
+    twin.Stop();
+    const auto silent = TypedLaser(*state, twin.Address());
+    ASSERT_EQ(silent.size(), 1u);
+    EXPECT_EQ(silent[0].text, twin.Address());
+    EXPECT_EQ(silent[0].target, (LaserTarget {At(twin), 0, ""}));
+    EXPECT_TRUE(TypedLaser(*state, "127.0.0.1:99999").empty());
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].prompt,
         "bad laser address \"127.0.0.1:99999\": the port must be 1 to 65535.");
+}
+
+TEST_F(WindowLaser, AServiceTheUnitLacksIsRefusedWithNothingSentButTheQuestion)
+{
+    ChooseLaser(*state, LaserTarget {At(unit), 2, "fake-unit"});
+    EXPECT_FALSE(ArmLaser(*state));
+    EXPECT_FALSE(state->laser.Armed());
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].prompt,
+        "Cannot send: the laser at " + unit.Address() +
+            " has no laser projector service 2: it has service 1 \"Laser 1\" (default).");
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(unit.Arrivals().size(), 1u);
+    EXPECT_EQ(unit.Arrivals()[0].bytes[0], 0x12);
+}
+
+// A preview of frames of 1000, 2000 and 3000 points, the first loaded: at 30 kpps the third
+// is drawn 10 times a second, the second 15.
+TEST_F(WindowLaser, TheReportTellsWhereTheOutputGoesAndTheFrameThatFlickers)
+{
+    IldaBytes bytes;
+    for (uint16_t f = 0; f < 3; ++f) {
+        bytes.Header(0, static_cast<uint16_t>(1000 * (f + 1)), f, 3);
+        for (int i = 0; i < 1000 * (f + 1); ++i)
+            bytes.Point3D(static_cast<uint8_t>(i % 250), static_cast<uint8_t>(i / 250), 0);
+    }
+    ASSERT_TRUE(OpenFileCommand(*state, Write("rising.ild", bytes.EndSection()), 1));
+    EXPECT_EQ(ReportLaser(*state), LaserReport {});
+    ChooseLaser(*state, LaserTarget {At(unit), 0, "fake-unit"});
+    ASSERT_TRUE(ArmLaser(*state));
+    const std::string whereTo = "Sending to fake-unit at " + unit.Address() +
+        ", service 1 \"Laser 1\" (default), 30 kpps, 30 frames a second";
+    EXPECT_EQ(ReportLaser(*state), (LaserReport {whereTo, ""}));
+    state->settings.SourceMode = kSequence;
+    ClickPreview(*state);
+    EXPECT_EQ(ReportLaser(*state),
+        (LaserReport {whereTo,
+            "frame 3: 3000 points at 30 kpps are drawn 10 times a second: the laser will flicker"}));
+    SetScanRate(*state, 45000);
+    EXPECT_EQ(ReportLaser(*state).note, "");
+    state->laser.Disarm();
+    EXPECT_EQ(ReportLaser(*state), LaserReport {});
 }
 
 TEST_F(WindowLaser, AScanListsEachLaserServiceOfTheUnitsThatAnswer)

@@ -149,6 +149,7 @@ void Form1Test::startsWithCaptions_data()
     row("lblScanRateValue", "30000", true, true);
     row("cmdScanRate_0", "+", true, false);
     row("cmdScanRate_1", "__", true, false);
+    row("lblLaserState", "", true, false);
 }
 
 void Form1Test::startsWithCaptions()
@@ -193,11 +194,11 @@ void Form1Test::startsWithDefaultSettings()
 void Form1Test::startsAtItsSizeAndGrowsButDoesNotShrink()
 {
     QCOMPARE(form_->windowTitle(), "Orbivane tool");
-    QCOMPARE(form_->size(), QSize(567, 397));
-    QCOMPARE(form_->minimumSize(), QSize(567, 397));
-    QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 934);
+    QCOMPARE(form_->size(), QSize(567, 421));
+    QCOMPARE(form_->minimumSize(), QSize(567, 421));
+    QVERIFY(form_->maximumWidth() > 1100 && form_->maximumHeight() > 958);
     form_->resize(400, 200);
-    QCOMPARE(form_->size(), QSize(567, 397));
+    QCOMPARE(form_->size(), QSize(567, 421));
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -241,6 +242,8 @@ void Form1Test::placesControls_data()
                                     << "" << QRect(327, 352, 95, 17);
     QTest::newRow("cmdScanRate_1") << "cmdScanRate_1"
                                    << "" << QRect(549, 352, 17, 17);
+    QTest::newRow("lblLaserState") << "lblLaserState"
+                                   << "" << QRect(8, 371, 551, 28);
 }
 
 void Form1Test::placesControls()
@@ -262,7 +265,7 @@ void Form1Test::laterControlsLieInFreeSpace_data()
              "Command6_1", "Label18", "Label19", "Command7_0", "Command7_1", "Label20", "Option3_0",
              "Option3_1", "Option1_4", "Option1_5", "lblLaser", "cboLaser", "cmdScan",
              "txtLaserAddress", "chkLaserOutput", "lblScanRate", "lblScanRateValue",
-             "cmdScanRate_0", "cmdScanRate_1"})
+             "cmdScanRate_0", "cmdScanRate_1", "lblLaserState"})
         QTest::newRow(control) << control;
 }
 
@@ -285,7 +288,7 @@ void Form1Test::laterControlsLieInFreeSpace()
     }
 }
 
-// At 1100 x 934 the width decides: the area is 802 pixels on a side, and every control lies
+// At 1100 x 958 the width decides: the area is 802 pixels on a side, and every control lies
 // as far right of where it started as the area grew, or, in the rows below the area, as far
 // down, within the window; the status line stays along the bottom, the whole width.
 void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
@@ -293,11 +296,11 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
     std::vector<std::pair<QWidget*, QPoint>> before;
     for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before.emplace_back(control, control->pos());
-    form_->resize(1100, 934);
+    form_->resize(1100, 958);
     const QWidget* area = Find(*form_, "picPreview");
     QCOMPARE(area->geometry(), QRect(8, 8, 802, 802));
     const QWidget* status = Find(*form_, "lblStatus");
-    QCOMPARE(status->geometry(), QRect(0, 914, 1100, 20));
+    QCOMPARE(status->geometry(), QRect(0, 938, 1100, 20));
     for (const auto& [control, place] : before) {
         if (control == area || control == status)
             continue;
@@ -308,9 +311,9 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
             qPrintable(control->objectName()));
         QVERIFY2(form_->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
-    form_->resize(700, 492);  // now the height decides
+    form_->resize(700, 516);  // now the height decides
     QCOMPARE(area->geometry(), QRect(8, 8, 360, 360));
-    form_->resize(567, 397);
+    form_->resize(567, 421);
     QCOMPARE(area->geometry(), QRect(8, 8, 265, 265));
     for (const auto& [control, place] : before)
         QCOMPARE(control->pos(), place);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +53,7 @@ private slots:
     void aScanListsTheUnitsLaserServicesAndChoosesTheFirst();
     void aTypedAddressIsChosenAndABadOneTold_data();
     void aTypedAddressIsChosenAndABadOneTold();
+    void aTypedUnitIsListedAsAScanListsIt();
     void nothingIsSentUntilTickedAndUntickingCloses();
     void armingNeedsAUnit();
     void anotherUnitUnticksAndCloses();
@@ -59,6 +61,8 @@ private slots:
     void aUnitGoneUnticksAndTells();
     void theScanRateReachesAnArmedOutput();
     void theOutputTakesClicksDuringASave();
+    void theRowTellsWhereTheOutputGoesAndAFrameThatFlickers();
+    void aServiceTheUnitNoLongerHasIsToldAndLeftUnticked();
 
 private:
     void arm();
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<FakeDialogs> dialogs_;
     std::unique_ptr<FakeLaserUnit> unit_;
     std::unique_ptr<Form1> form_;
+    QTemporaryDir folder_;
     int programEnds_ = 0;
 };
 
@@ -148,11 +153,28 @@ void LaserRowTest::aTypedAddressIsChosenAndABadOneTold()
     }
 }
 
+void LaserRowTest::aTypedUnitIsListedAsAScanListsIt()
+{
+    Type(*form_, "txtLaserAddress", unit_->Address().c_str());
+    const auto* list = Find<QComboBox>(*form_, "cboLaser");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(0), "bench  01-0a1b2c3d4e5f  1 Left (default)");
+    QCOMPARE(list->itemText(1), "bench  01-0a1b2c3d4e5f  2 Right");
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(form_->state().chosenLaser->serviceId, 1);
+    // A scan finds the same services: they are listed once.
+    Click(*form_, "cmdScan");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentIndex(), 0);
+}
+
 void LaserRowTest::nothingIsSentUntilTickedAndUntickingCloses()
 {
     Type(*form_, "txtLaserAddress", unit_->Address().c_str());
     QTest::qWait(100);
-    QCOMPARE(unit_->Arrivals().size(), size_t {0});
+    // Who the unit is and what services it has, and nothing of a stream.
+    QCOMPARE(unit_->Arrivals().size(), size_t {2});
+    QCOMPARE(DecodeStream(unit_->Arrivals()).questions, size_t {2});
     Click(*form_, "chkLaserOutput");
     QVERIFY(unit_->WaitFor(Streams));
     Click(*form_, "chkLaserOutput");
@@ -224,6 +246,50 @@ void LaserRowTest::theOutputTakesClicksDuringASave()
     Click(*form_, "chkLaserOutput");
     QVERIFY(!form_->state().laser.Armed());
     form_->state().SetEnabled(orbivane::Control::Settings, true);
+}
+
+// A frame of 3000 points at 30 kpps is drawn 10 times a second; at 45 kpps, 15.
+void LaserRowTest::theRowTellsWhereTheOutputGoesAndAFrameThatFlickers()
+{
+    orbivane::testing::IldaBytes bytes;
+    bytes.Header(0, 3000, 0, 1);
+    for (int i = 0; i < 3000; ++i)
+        bytes.Point3D(static_cast<uint8_t>(i % 250), static_cast<uint8_t>(i / 250), 0);
+    orbivane::testing::OpenThroughDialog(*dialogs_, *form_,
+        orbivane::testing::WriteInput(folder_, "large.ild", bytes.EndSection()));
+    const auto* state = Find<QLabel>(*form_, "lblLaserState");
+    QCOMPARE(state->text(), QString());
+    arm();
+    const QString whereTo = QString::fromStdString("Sending to bench at " + unit_->Address()) +
+        ", service 1 \"Left\" (default), %1 kpps, 30 frames a second";
+    QCOMPARE(state->text(),
+        whereTo.arg(30) +
+            "\nthe picture: 3000 points at 30 kpps are drawn 10 times a second: the laser will "
+            "flicker");
+    Type(*form_, "lblScanRateValue", "45000");
+    QTRY_COMPARE(state->text(), whereTo.arg(45));
+    Click(*form_, "chkLaserOutput");
+    QCOMPARE(state->text(), QString());
+}
+
+void LaserRowTest::aServiceTheUnitNoLongerHasIsToldAndLeftUnticked()
+{
+    Click(*form_, "cmdScan");
+    Find<QComboBox>(*form_, "cboLaser")->setCurrentIndex(1);
+    unit_->SetServices({{1, 0x80, 0x01, "Left"}});
+    const size_t asked = unit_->Arrivals().size();
+    Click(*form_, "chkLaserOutput");
+    QVERIFY(!form_->state().laser.Armed());
+    QVERIFY(!Find<QCheckBox>(*form_, "chkLaserOutput")->isChecked());
+    QCOMPARE(Find<QLabel>(*form_, "lblLaserState")->text(), QString());
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(dialogs_->messages[0].first,
+        QString::fromStdString("Cannot send: the laser at " + unit_->Address() +
+            " has no laser projector service 2: it has service 1 \"Left\" (default)."));
+    QTest::qWait(100);
+    const auto arrivals = unit_->Arrivals();
+    QCOMPARE(arrivals.size(), asked + 1);
+    QCOMPARE(arrivals.back().bytes.front(), uint8_t {0x12});
 }
 
 QTEST_MAIN(LaserRowTest)

@@ -2,8 +2,8 @@
 
 // A laser unit on the loopback for tests: it keeps every datagram that comes with the time it
 // came, answers pings until told to fall silent, and answers scans and service map requests
-// with what it is given. It knows the bytes from their published layout, apart from the
-// sending code.
+// with what it is given (service maps unless told not to), from its own address or from
+// another one. It knows the bytes from their published layout, apart from the sending code.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -53,10 +53,16 @@ public:
         socklen_t length = sizeof address;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
+        replyFd_.store(fd_);
         thread_ = std::thread([this] { Run(); });
     }
 
-    ~FakeLaserUnit() { Stop(); }
+    ~FakeLaserUnit()
+    {
+        Stop();
+        if (replyFd_ != fd_)
+            ::close(replyFd_);
+    }
     FakeLaserUnit(const FakeLaserUnit&) = delete;
     FakeLaserUnit& operator=(const FakeLaserUnit&) = delete;
 
@@ -65,6 +71,27 @@ public:
 
     // From now on pings go unanswered.
     void FallSilent() { silent_.store(true); }
+    // From now on service map requests go unanswered.
+    void KeepServicesToItself() { servicesTold_.store(false); }
+    // The services that the next service maps list.
+    void SetServices(std::vector<FakeService> services)
+    {
+        const std::lock_guard lock(mutex_);
+        services_ = std::move(services);
+    }
+    // Answers come from this address of the loopback and port (0: one of the system's
+    // choice), as from a unit that answers from another interface. Before the first request.
+    void AnswerFrom(const char* address, uint16_t port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in from {};
+        from.sin_family = AF_INET;
+        from.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &from.sin_addr);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0)
+            throw std::runtime_error(std::string("cannot bind ") + address);
+        replyFd_.store(fd);
+    }
 
     // Closes the socket: what is sent to it is refused by the system from then on.
     void Stop()
@@ -130,7 +157,8 @@ private:
             const uint8_t id[16] = {7, 1, 0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f};
             reply.insert(reply.end(), id, id + 16);
             Name(reply, hostName_);
-        } else if (request[0] == 0x12) {
+        } else if (request[0] == 0x12 && servicesTold_.load()) {
+            const std::lock_guard lock(mutex_);
             reply = {0x13, 0, request[2], request[3], 4, 24, 1,
                 static_cast<uint8_t>(services_.size())};
             // A relay first, which is no service.
@@ -142,8 +170,8 @@ private:
             }
         }
         if (!reply.empty())
-            ::sendto(fd_, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                sizeof to);
+            ::sendto(replyFd_.load(), reply.data(), reply.size(), 0,
+                reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
 
     static void Name(std::vector<uint8_t>& bytes, const std::string& name)
@@ -158,7 +186,9 @@ private:
     uint16_t port_ = 0;
     std::atomic<bool> stopping_ {false};
     std::atomic<bool> silent_ {false};
-    mutable std::mutex mutex_;
+    std::atomic<bool> servicesTold_ {true};
+    std::atomic<int> replyFd_ {-1};
+    mutable std::mutex mutex_;  // guards the arrivals and the services
     std::vector<Arrival> arrivals_;
     std::thread thread_;
 };

@@ -45,6 +45,7 @@ struct DecodedStream {
     std::vector<std::chrono::steady_clock::time_point> configuredAt;
     std::vector<std::string> faults;
     size_t pings = 0;
+    size_t questions = 0;  // scans and service map requests
 };
 
 namespace detail {
@@ -97,6 +98,10 @@ inline DecodedStream DecodeStream(const std::vector<Arrival>& arrivals)
         const std::vector<uint8_t>& b = arrivals[i].bytes;
         if (b[0] == 0x08) {
             ++stream.pings;
+            continue;
+        }
+        if (b[0] == 0x10 || b[0] == 0x12) {
+            ++stream.questions;  // of another exchange, counted on its own
             continue;
         }
         if (b[1] != 0)
