@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include <QPainter>
 
@@ -65,17 +66,20 @@ struct Canvas {
 
 // The pixels of a line from (x, y), stepping along its longer axis: `along` pixels, each a step
 // of alongStep in the picture, and across it acrossStep whenever the error runs out. kChecked
-// checks each pixel against the edges, for a line that does not lie wholly inside.
-template <bool kChecked>
+// checks each pixel against the edges, for a line that does not lie wholly inside; kDotted
+// plots every other pixel alone.
+template <bool kChecked, bool kDotted>
 void StepLine(const Canvas& canvas, int x, int y, int along, int across, int stepX, int stepY,
     bool xMajor, QRgb colour)
 {
     int error = along / 2;
     for (int i = 0; i <= along; ++i) {
-        if constexpr (kChecked)
-            canvas.plot(x, y, colour);
-        else
-            canvas.bits[y * canvas.stride + x] = colour;
+        if (!kDotted || (i & 1) == 0) {
+            if constexpr (kChecked)
+                canvas.plot(x, y, colour);
+            else
+                canvas.bits[y * canvas.stride + x] = colour;
+        }
         error -= across;
         const bool step = error < 0;
         if (step)
@@ -93,6 +97,7 @@ void StepLine(const Canvas& canvas, int x, int y, int along, int across, int ste
 // One-pixel lines straight into the picture. A view of 32000 long lines rasterises many times
 // faster so than through a general painter, which keeps the export's pauses for painting
 // short; most lines lie wholly inside, and their pixels need no check.
+template <bool kDotted>
 void RasteriseLine(const Canvas& canvas, int x1, int y1, int x2, int y2, QRgb colour)
 {
     if (canvas.misses(x1, y1, x2, y2))
@@ -105,9 +110,9 @@ void RasteriseLine(const Canvas& canvas, int x1, int y1, int x2, int y2, QRgb co
     const int along = xMajor ? dx : dy;
     const int across = xMajor ? dy : dx;
     if (canvas.holds(x1, y1) && canvas.holds(x2, y2))
-        StepLine<false>(canvas, x1, y1, along, across, stepX, stepY, xMajor, colour);
+        StepLine<false, kDotted>(canvas, x1, y1, along, across, stepX, stepY, xMajor, colour);
     else
-        StepLine<true>(canvas, x1, y1, along, across, stepX, stepY, xMajor, colour);
+        StepLine<true, kDotted>(canvas, x1, y1, along, across, stepX, stepY, xMajor, colour);
 }
 
 }  // namespace
@@ -167,6 +172,23 @@ int PreviewArea::millisecondsToNextPaint() const
     return left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
 }
 
+void PreviewArea::setDarkMoves(bool shown)
+{
+    darkMoves_ = shown;
+    scheduleRepaint();
+}
+
+std::vector<PreviewLine> PreviewArea::darkMoves() const
+{
+    std::vector<PreviewLine> all;
+    for (const View& view : views_) {
+        const auto moves = DarkMovesOfView(view.points(), colours_);
+        all.insert(all.end(), moves.begin(), moves.end());
+    }
+    return all;
+}
+
+// The dark moves of every view first, so that the lines the laser draws lie over them.
 void PreviewArea::paintLines(QImage& picture) const
 {
     const Canvas canvas {reinterpret_cast<QRgb*>(picture.bits()),
@@ -174,11 +196,18 @@ void PreviewArea::paintLines(QImage& picture) const
         picture.height()};
     const Scale scaleX(picture.width());
     const Scale scaleY(picture.height());
-    for (const View& view : views_) {
-        for (const PreviewLine& line : LinesOfView(view.points(), colours_))
-            RasteriseLine(canvas, scaleX(line.x1), scaleY(line.y1), scaleX(line.x2),
-                scaleY(line.y2), qRgb(line.colour.red, line.colour.green, line.colour.blue));
+    const auto paint = [&](const std::vector<PreviewLine>& lines, auto dotted) {
+        for (const PreviewLine& line : lines)
+            RasteriseLine<decltype(dotted)::value>(canvas, scaleX(line.x1), scaleY(line.y1),
+                scaleX(line.x2), scaleY(line.y2),
+                qRgb(line.colour.red, line.colour.green, line.colour.blue));
+    };
+    if (darkMoves_) {
+        for (const View& view : views_)
+            paint(DarkMovesOfView(view.points(), colours_), std::true_type {});
     }
+    for (const View& view : views_)
+        paint(LinesOfView(view.points(), colours_), std::false_type {});
 }
 
 void PreviewArea::paintEvent(QPaintEvent*)

@@ -12,11 +12,12 @@
 
 namespace orbivane {
 
-// picPreview: the laser's lines on black. It keeps the views shown since the last clear as
-// points, in the pixels of an area of kStartSide from the top left inside the border, and
-// makes and paints their lines, scaled to its size and in the colours asked for, when the
-// screen needs them: so a command may show many views between two event pumps and only the
-// latest is rasterised, and a resize or a change of colours paints what is shown anew.
+// picPreview: the laser's lines on black, and, when asked, its dark moves dim beneath them. It
+// keeps the views shown since the last clear as points, in the pixels of an area of kStartSide
+// from the top left inside the border, and makes and paints their lines, scaled to its size
+// and in the colours asked for, when the screen needs them: so a command may show many views
+// between two event pumps and only the latest is rasterised, and a resize or a change of
+// colours paints what is shown anew.
 class PreviewArea : public QFrame {
     Q_OBJECT
 
@@ -31,10 +32,14 @@ public:
     // the area is clipped.
     void addView(const ProjectedView& view);
     void setColours(LineColours colours);
+    // Whether the moves the laser makes dark are painted too, dotted in grey.
+    void setDarkMoves(bool shown);
 
     // What the area shows: the lines of every view since the last clear, in the pixels the
     // views are given in.
     std::vector<PreviewLine> lines() const;
+    // Its dark moves, painted or not.
+    std::vector<PreviewLine> darkMoves() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +58,7 @@ private:
 
     std::vector<View> views_;
     LineColours colours_ = LineColours::Green;
+    bool darkMoves_ = false;
     QImage picture_;  // kept from paint to paint, so that a paint allocates nothing
     QTimer repaintTimer_;
     QElapsedTimer sinceLastPaint_;

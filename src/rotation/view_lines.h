@@ -53,4 +53,12 @@ constexpr bool IsBlanked(uint8_t status)
 // line has the colour of the point it goes to, and a point whose colour is black gets none.
 std::vector<PreviewLine> LinesOfView(const ProjectedView& view, LineColours colours);
 
+// Dim on black, so that a dark move shows without being taken for a line the laser draws.
+inline constexpr Rgb kDarkMoveGrey {96, 96, 96};
+
+// The moves of a projected view that LinesOfView leaves out, where the laser is dark: towards
+// every blanked point and, in LineColours::Laser, towards every black one, from the point
+// before it, all in kDarkMoveGrey.
+std::vector<PreviewLine> DarkMovesOfView(const ProjectedView& view, LineColours colours);
+
 }  // namespace orbivane

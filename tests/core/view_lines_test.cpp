@@ -8,7 +8,8 @@
 namespace orbivane {
 namespace {
 
-// Two points: the line goes from the first to the second, in the second's colour.
+// Two points, the first blanked: the line goes from the first to the second, in the second's
+// colour, or the move there is dark.
 struct ColourCase {
     const char* name;
     LineColours colours;
@@ -41,6 +42,13 @@ TEST_P(LineColour, ComesFromThePointTheLineGoesTo)
         colours.push_back(line.colour);
     }
     EXPECT_EQ(colours, row.expected);
+
+    // Every move the lines leave out is a dark one, the first point's own among them.
+    const auto dark = DarkMovesOfView({x, y, status, red, green, blue}, row.colours);
+    std::vector<PreviewLine> expectedDark {{10, 30, 10, 30, kDarkMoveGrey}};
+    if (row.expected.empty())
+        expectedDark.push_back({10, 30, 20, 40, kDarkMoveGrey});
+    EXPECT_EQ(dark, expectedDark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineColour,
