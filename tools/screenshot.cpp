@@ -26,7 +26,8 @@ public:
         return std::nullopt;
     }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
-    bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&,
+        orbivane::Tone) override
     {
         return false;
     }

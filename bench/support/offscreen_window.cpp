@@ -24,7 +24,8 @@ public:
         return SaveAnswer {savePath, filter.section(";;", 0, 0)};
     }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
-    bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&,
+        Tone) override
     {
         return false;
     }

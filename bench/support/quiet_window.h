@@ -25,6 +25,8 @@ public:
     void ClearPreview() override { }
     void ShowView(const ProjectedView&) override { }
     void ShowLaserStopped(const std::string&) override { }
+    void ShowSaved(const std::string&) override { }
+    void ShowFrameNote(const std::string&) override { }
     void ShowMessage(const std::string&, const std::string&) override { }
     void ShowFindings(const FileFindings&) override { }
     void Post(std::function<void()>) override { }
@@ -34,6 +36,7 @@ public:
         return savePath_;
     }
     std::optional<std::string> AskFixedFileName(const std::string&) override { return savePath_; }
+    bool AskOpenRepairedCopy(const std::string&) override { return false; }
     // Nothing is previewed here, so nothing waits.
     Clock::time_point Now() override { return Clock::now(); }
     void WaitUntil(Clock::time_point) override { }

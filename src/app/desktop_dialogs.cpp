@@ -8,6 +8,23 @@
 
 namespace orbivane {
 
+namespace {
+
+QMessageBox::Icon IconOf(Tone tone)
+{
+    switch (tone) {
+    case Tone::Information:
+        return QMessageBox::Information;
+    case Tone::Warning:
+        return QMessageBox::Warning;
+    case Tone::Question:
+        break;
+    }
+    return QMessageBox::Question;
+}
+
+}  // namespace
+
 std::optional<QString> DesktopDialogs::openFileName(QWidget* parent, const QString& filter)
 {
     QFileDialog dialog(parent, QString(), QString(), filter);
@@ -51,9 +68,9 @@ void DesktopDialogs::showMessage(QWidget* parent, const QString& prompt, const Q
 }
 
 bool DesktopDialogs::ask(QWidget* parent, const QString& question, const QString& title,
-    const QString& yes, const QString& no)
+    const QString& yes, const QString& no, Tone tone)
 {
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    QMessageBox box(IconOf(tone), title, question, QMessageBox::NoButton, parent);
     QPushButton* yesButton = box.addButton(yes, QMessageBox::YesRole);
     QPushButton* noButton = box.addButton(no, QMessageBox::NoRole);
     box.setDefaultButton(noButton);

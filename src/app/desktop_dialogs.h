@@ -15,7 +15,7 @@ public:
         QWidget* parent, const QString& filter, const QString& startPath) override;
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override;
     bool ask(QWidget* parent, const QString& question, const QString& title, const QString& yes,
-        const QString& no) override;
+        const QString& no, Tone tone) override;
 
 private:
     static std::optional<QString> askFileName(QFileDialog& dialog);

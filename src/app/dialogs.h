@@ -14,6 +14,9 @@ struct SaveAnswer {
     QString filter;
 };
 
+// The icon of a question: a plain question, or a word about something, or a warning.
+enum class Tone { Question, Information, Warning };
+
 // The modal questions the window asks: the two file dialogs and the message box. Tests
 // answer them with a fake so that no real dialog opens.
 class Dialogs {
@@ -32,10 +35,10 @@ public:
     // A message with an OK button alone and no icon; returns when the user has closed it.
     virtual void showMessage(QWidget* parent, const QString& prompt, const QString& title) = 0;
 
-    // A question with two answers, captioned yes and no; true for yes. No is the default,
-    // and closing the question gives it too.
+    // A question with two answers, captioned yes and no, with the icon of tone; true for yes.
+    // No is the default, and closing the question gives it too.
     virtual bool ask(QWidget* parent, const QString& question, const QString& title,
-        const QString& yes, const QString& no) = 0;
+        const QString& yes, const QString& no, Tone tone) = 0;
 };
 
 }  // namespace orbivane

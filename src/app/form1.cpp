@@ -113,8 +113,23 @@ void Form1::ShowProgress(const std::string& text)
 {
     label10_->setText(QString::fromStdString(text));
     label10_->setToolTip(QString());
-    statusLine_->clear();
-    statusLine_->setToolTip(QString());
+    showStatusNote(QString(), QString(), false);
+}
+
+void Form1::showStatusNote(const QString& note, const QString& tip, bool ofFrame)
+{
+    statusNote_ = note;
+    statusOfFrame_ = ofFrame;
+    statusLine_->setToolTip(tip);
+    showStatusText();
+}
+
+// A note too long for the status line loses its middle; the tooltip holds a saved file's
+// whole path.
+void Form1::showStatusText()
+{
+    const int room = statusLine_->contentsRect().width() - 2 * statusLine_->indent();
+    statusLine_->setText(statusLine_->fontMetrics().elidedText(statusNote_, Qt::ElideMiddle, room));
 }
 
 void Form1::ShowPreviewRunning(bool running)
@@ -137,6 +152,21 @@ void Form1::ShowLaserStopped(const std::string& why)
     laserRow_->showStopped(why);
 }
 
+void Form1::ShowSaved(const std::string& path)
+{
+    const QString whole = QString::fromStdString(path);
+    showStatusNote(QStringLiteral("Saved ") + QFileInfo(whole).fileName(), whole, false);
+}
+
+// A note of the frame goes with the next frame drawn, one of a save stays.
+void Form1::ShowFrameNote(const std::string& note)
+{
+    if (!note.empty())
+        showStatusNote(QString::fromStdString(note), QString(), true);
+    else if (statusOfFrame_)
+        showStatusNote(QString(), QString(), false);
+}
+
 void Form1::ShowMessage(const std::string& prompt, const std::string& title)
 {
     dialogs_.showMessage(this, QString::fromStdString(prompt), QString::fromStdString(title));
@@ -151,6 +181,7 @@ void Form1::ShowFindings(const FileFindings& findings)
                               .arg(rules == 1 ? QStringLiteral("rule") : QStringLiteral("rules")));
     lblFindings_->setVisible(rules > 0);
     cmdFindings_->setVisible(rules > 0);
+    placeStatusRow();
 }
 
 // Queued to the window's own thread; dropped if the window goes first.
@@ -189,6 +220,13 @@ std::optional<std::string> Form1::AskFixedFileName(const std::string& suggested)
     if (!answer)
         return std::nullopt;
     return WithSuffixOf(answer->path, answer->filter).toStdString();
+}
+
+// Closing the question keeps the file.
+bool Form1::AskOpenRepairedCopy(const std::string& told)
+{
+    return dialogs_.ask(this, QString::fromStdString(told), QString::fromUtf8(kToolTitle),
+        QStringLiteral("Open"), QStringLiteral("Keep this file"), Tone::Question);
 }
 
 WindowPort::Clock::time_point Form1::Now()

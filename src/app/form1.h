@@ -75,12 +75,15 @@ public:
     void ClearPreview() override;
     void ShowView(const ProjectedView& view) override;
     void ShowLaserStopped(const std::string& why) override;
+    void ShowSaved(const std::string& path) override;
+    void ShowFrameNote(const std::string& note) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     void ShowFindings(const FileFindings& findings) override;
     void Post(std::function<void()> task) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override;
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override;
+    bool AskOpenRepairedCopy(const std::string& told) override;
     Clock::time_point Now() override;
     void WaitUntil(Clock::time_point when) override;
     Clock::duration RefreshInterval() override;
@@ -111,6 +114,8 @@ private:
         QWidget* frame, int index, const QRect& geometry, const QString& caption);
     QCheckBox* addCheckBox(const QString& name, const QRect& geometry, const QString& caption);
     void keepStartPlaces();
+    QRect grownPlace(const QRect& start, int shift) const;
+    void placeStatusRow();
     void setTabOrderOfControls();
 
     // The settings' controls (form1_settings.cpp): what each writes into the settings, their
@@ -124,6 +129,7 @@ private:
     bool isRangeControl(const QWidget* control) const;
     void applyTypedValues();
     void setColours(bool on);
+    void setBlanked(bool on);
     void showFrameChoice();
     void showLoadedFile(bool loaded);
     void pressDirection(QObject* watched);
@@ -144,7 +150,8 @@ private:
     void save();
     void showSaveOutcome(SaveResult result);
     void showFindingsOfFile();
-    void showSavedNote(const QString& path);
+    void showStatusNote(const QString& note, const QString& tip, bool ofFrame);
+    void showStatusText();
     bool mayClose();
 
     Dialogs& dialogs_;
@@ -159,6 +166,8 @@ private:
     QLabel* label9_ = nullptr;
     QLabel* label10_ = nullptr;
     QLabel* statusLine_ = nullptr;  // what the last save wrote, until the progress changes
+    QString statusNote_;  // what it says, whole, shortened to fit where it must
+    bool statusOfFrame_ = false;  // it tells of the frame drawn
     QLineEdit* label13_ = nullptr;
     QLabel* label14_ = nullptr;
     QLineEdit* label15_ = nullptr;
@@ -183,14 +192,16 @@ private:
     QCheckBox* chkFullResolution_ = nullptr;
     QCheckBox* chkFit_ = nullptr;
     QCheckBox* chkColours_ = nullptr;
+    QCheckBox* chkBlanked_ = nullptr;
     QCheckBox* chkLoop_ = nullptr;
     QLineEdit* lblFrameRateValue_ = nullptr;
     std::array<QPushButton*, 2> cmdFrameRate_ {};
     QLabel* lblFindings_ = nullptr;
     QPushButton* cmdFindings_ = nullptr;
-    // Where each control beside the preview area lies at the start size; they move right as
-    // the area grows.
-    std::vector<std::pair<QWidget*, QPoint>> startPlaces_;
+    // Where each control beside and below the preview area lies at the start size; they move
+    // right or down as the area grows, and the Laser row widens at the address box.
+    std::vector<std::pair<QWidget*, QRect>> startPlaces_;
+    QRect addressBoxStart_;
     TypedNumber* frames_ = nullptr;
     TypedNumber* revolutions_ = nullptr;
     TypedNumber* frameRate_ = nullptr;

@@ -210,7 +210,7 @@ void Form1::showSaveOutcome(SaveResult result)
     switch (result) {
     case SaveResult::Written:
         lastSaveFolder_ = QFileInfo(savePath_).absolutePath();
-        return showSavedNote(savePath_);
+        return ShowSaved(savePath_.toStdString());
     case SaveResult::Stopped:
         return ShowProgress("Save stopped");
     case SaveResult::Failed:
@@ -221,25 +221,20 @@ void Form1::showSaveOutcome(SaveResult result)
     }
 }
 
-// The findings as --check tells them, and the repaired copy on the user's word.
+// The findings as --check tells them, errors first, and the repaired copy on the user's word;
+// the copy opens as any file when the user asks for it.
 void Form1::showFindingsOfFile()
 {
+    const FindingsTold findings = FindingsInOrder(findings_);
     QString told = lblFindings_->text() + u':';
-    for (const std::string& line : findings_.lines)
+    for (const std::string& line : findings.lines)
         told += QStringLiteral("\n") + QString::fromStdString(line);
-    if (dialogs_.ask(this, told, QString::fromUtf8(kToolTitle),
-            QStringLiteral("Save a repaired copy..."), QStringLiteral("Close")))
-        SaveRepairedCopy(*state_);
-}
-
-// The name of what was saved, in the status line along the bottom of the window; a name too
-// long even for that loses its middle. The tooltip holds the whole path.
-void Form1::showSavedNote(const QString& path)
-{
-    const QString note = QStringLiteral("Saved ") + QFileInfo(path).fileName();
-    const int room = statusLine_->contentsRect().width() - 2 * statusLine_->indent();
-    statusLine_->setText(statusLine_->fontMetrics().elidedText(note, Qt::ElideMiddle, room));
-    statusLine_->setToolTip(path);
+    if (!dialogs_.ask(this, told, QString::fromUtf8(kToolTitle),
+            QStringLiteral("Save a repaired copy..."), QStringLiteral("Close"),
+            findings.anyError ? Tone::Warning : Tone::Information))
+        return;
+    if (const auto copy = SaveRepairedCopy(*state_))
+        openFileFromOutside(QString::fromStdString(*copy));
 }
 
 // The close may come inside a load, preview or export; none of them may go on after it.
@@ -264,7 +259,7 @@ bool Form1::mayClose()
             QStringLiteral("A save is running. Stop it and close the window? The file is then "
                            "not written, and a file it would have replaced stays as it is."),
             QString::fromUtf8(kToolTitle), QStringLiteral("Stop and close"),
-            QStringLiteral("Go on saving"));
+            QStringLiteral("Go on saving"), Tone::Question);
 }
 
 void Form1::endProcess()

@@ -32,6 +32,9 @@ constexpr int kHeightBesideArea = 136 + kStatusLineHeight;
 // Controls from this height on lie in the rows below the preview area and move down as it
 // grows; the others lie beside it and move right.
 constexpr int kRowsBelowArea = 304;
+// At the right of the status line's row: the findings line, then its button.
+constexpr int kFindingsButtonWidth = 69;
+constexpr int kStatusRowGap = 4;
 
 // The fonts the layout was made for; the platform substitutes what it has. The common
 // substitutes are wider, and a slight narrowing keeps "Revolutions:" within its label.
@@ -96,15 +99,18 @@ void Form1::buildControls()
     option2_[1] = addSource(frame1, 1, {8, 32, 81, 17}, QStringLiteral("Sequence"));
     option1_[2] = addDirection(2, {440, 129, 57, 17}, QStringLiteral("Down"));
     option1_[3] = addDirection(3, {440, 95, 57, 17}, QStringLiteral("Up"));
-    // Added later than the rest, each in free space, so that no control moved; all off at start.
+    // Added later than the rest, each in free space, so that none of the first controls moved;
+    // all off at start.
     chkFullResolution_ =
         addCheckBox("chkFullResolution", {440, 256, 105, 17}, QStringLiteral("Full resolution"));
     // In the row of Full resolution, before the progress label.
     chkFit_ = addCheckBox("chkFit", {280, 256, 40, 17}, QStringLiteral("Fit"));
     chkColours_ = addCheckBox("chkColours", {280, 280, 65, 17}, QStringLiteral("Colours"));
-    chkLoop_ = addCheckBox("chkLoop", {348, 280, 53, 17}, QStringLiteral("Loop"));
-    addLabel("lblFrameRate", {406, 280, 63, 17}, QStringLiteral("Frame rate:"));
-    lblFrameRateValue_ = addNumberBox("lblFrameRateValue", {472, 280, 41, 17});
+    chkBlanked_ = addCheckBox("chkBlanked", {348, 280, 67, 17}, QStringLiteral("Blanked"));
+    // Between Preview and Save, which leaves Blanked its place beside Colours.
+    chkLoop_ = addCheckBox("chkLoop", {402, 228, 53, 17}, QStringLiteral("Loop"));
+    addLabel("lblFrameRate", {418, 280, 61, 17}, QStringLiteral("Frame rate:"));
+    lblFrameRateValue_ = addNumberBox("lblFrameRateValue", {481, 280, 37, 17});
     cmdFrameRate_[0] = addButton("cmdFrameRate_0", {520, 280, 17, 17}, QStringLiteral("+"));
     cmdFrameRate_[1] = addButton("cmdFrameRate_1", {537, 280, 17, 17}, QStringLiteral("__"));
     label14_ = addLabel("Label14", {8, 304, 41, 17}, QStringLiteral("Frame:"));
@@ -125,14 +131,14 @@ void Form1::buildControls()
     option3_[1] = addPivot(1, {152, 328, 105, 17}, QStringLiteral("Picture centre"));
     option1_[4] = addDirection(4, {312, 328, 81, 17}, QStringLiteral("Clockwise"));
     option1_[5] = addDirection(5, {400, 328, 89, 17}, QStringLiteral("Anticlockwise"));
-    // In the free corner below Full resolution, shown only for a file that breaks a rule of
-    // the format.
-    lblFindings_ = addLabel("lblFindings", {432, 304, 129, 24}, QString());
-    lblFindings_->setWordWrap(true);
+    // At the right of the status line, shown only for a file that breaks a rule of the format;
+    // placed with the status line.
+    lblFindings_ = addLabel("lblFindings", {}, QString());
+    lblFindings_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblFindings_->hide();
-    cmdFindings_ = addButton("cmdFindings", {492, 328, 69, 17}, QStringLiteral("Findings..."));
+    cmdFindings_ = addButton("cmdFindings", {}, QStringLiteral("Findings..."));
     cmdFindings_->hide();
-    // Along the bottom, the whole width: room for a long name.
+    // Along the bottom, the whole width but for the findings: room for a long name.
     statusLine_ = addLabel("lblStatus", {}, QString());
     statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -217,9 +223,12 @@ QRadioButton* Form1::addSource(
 
 void Form1::keepStartPlaces()
 {
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (control != picPreview_ && control != statusLine_)
-            startPlaces_.emplace_back(control, control->pos());
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != picPreview_ && control != statusLine_ && control != lblFindings_ &&
+            control != cmdFindings_)
+            startPlaces_.emplace_back(control, control->geometry());
+    }
+    addressBoxStart_ = laserRow_->addressBox()->geometry();
 }
 
 // The area stays square, and the controls keep their places beside its right edge.
@@ -229,10 +238,47 @@ void Form1::resizeEvent(QResizeEvent* event)
         std::min(width() - kWidthBesideArea, height() - kHeightBesideArea));
     picPreview_->setGeometry(QRect(kAreaPlace, QSize(side, side)));
     const int shift = side - PreviewArea::kStartSide;
-    for (const auto& [control, place] : startPlaces_)
-        control->move(place + (place.y() >= kRowsBelowArea ? QPoint(0, shift) : QPoint(shift, 0)));
-    statusLine_->setGeometry(0, height() - kStatusLineHeight, width(), kStatusLineHeight);
+    for (const auto& [control, start] : startPlaces_)
+        control->setGeometry(grownPlace(start, shift));
+    placeStatusRow();
     QWidget::resizeEvent(event);
+}
+
+// Beside the area a control moves right as far as the area grew, below it down as far; the
+// Laser row takes the window's width at its address box, which widens as far as the window
+// did, the controls after it moving right with its right edge.
+QRect Form1::grownPlace(const QRect& start, int shift) const
+{
+    if (start.y() < kRowsBelowArea)
+        return start.translated(shift, 0);
+    QRect place = start.translated(0, shift);
+    const int centre = start.center().y();
+    if (centre < addressBoxStart_.top() || centre > addressBoxStart_.bottom())
+        return place;
+    const int wider = width() - kClientSize.width();
+    if (start.left() == addressBoxStart_.left())
+        place.setWidth(start.width() + wider);
+    else if (start.left() > addressBoxStart_.left())
+        place.translate(wider, 0);
+    return place;
+}
+
+// The status line along the bottom; at its right, for a file that breaks rules of the format,
+// the findings line on one line, and Findings... at the window's edge.
+void Form1::placeStatusRow()
+{
+    const int top = height() - kStatusLineHeight;
+    int statusWidth = width();
+    if (findings_.rulesBroken > 0) {
+        cmdFindings_->setGeometry(width() - kStatusRowGap / 2 - kFindingsButtonWidth, top + 1,
+            kFindingsButtonWidth, kStatusLineHeight - 2);
+        const int textWidth = lblFindings_->sizeHint().width();
+        const int left = cmdFindings_->x() - kStatusRowGap - textWidth;
+        lblFindings_->setGeometry(left, top, textWidth, kStatusLineHeight);
+        statusWidth = left - kStatusRowGap;
+    }
+    statusLine_->setGeometry(0, top, statusWidth, kStatusLineHeight);
+    showStatusText();
 }
 
 // Reading order: top to bottom, and left to right within a row of controls; the source
@@ -241,12 +287,13 @@ void Form1::setTabOrderOfControls()
 {
     std::vector<QWidget*> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
-        command4_[0], command4_[1], cmdPreview_, cmdSave_, chkFit_, chkFullResolution_, chkColours_,
-        chkLoop_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_, command5_[0],
-        command5_[1], label17_, command6_[0], command6_[1], label19_, command7_[0], command7_[1],
-        option3_[0], option3_[1], option1_[4], option1_[5], cmdFindings_};
+        command4_[0], command4_[1], cmdPreview_, chkLoop_, cmdSave_, chkFit_, chkFullResolution_,
+        chkColours_, chkBlanked_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_,
+        command5_[0], command5_[1], label17_, command6_[0], command6_[1], label19_, command7_[0],
+        command7_[1], option3_[0], option3_[1], option1_[4], option1_[5]};
     const std::vector<QWidget*> laser = laserRow_->controls();
     order.insert(order.end(), laser.begin(), laser.end());
+    order.push_back(cmdFindings_);
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -32,6 +32,7 @@ void Form1::connectSettings()
         [this](bool on) { state_->settings.FullResolution = on; });
     connect(chkFit_, &QCheckBox::toggled, this, [this](bool on) { state_->settings.Fit = on; });
     connect(chkColours_, &QCheckBox::toggled, this, &Form1::setColours);
+    connect(chkBlanked_, &QCheckBox::toggled, this, &Form1::setBlanked);
     connect(chkLoop_, &QCheckBox::toggled, this, [this](bool on) { state_->settings.Loop = on; });
 }
 
@@ -155,6 +156,13 @@ void Form1::setColours(bool on)
 {
     state_->settings.Colours = on;
     picPreview_->setColours(on ? LineColours::Laser : LineColours::Green);
+}
+
+// What is shown is drawn again, with its dark moves or without.
+void Form1::setBlanked(bool on)
+{
+    state_->settings.Blanked = on;
+    picPreview_->setDarkMoves(on);
 }
 
 // The frame number and the range, empty until a file is loaded.

@@ -1,8 +1,23 @@
 #include "commands/findings_command.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "commands/fix_command.h"
 
 namespace orbivane {
+
+namespace {
+
+// How the check ends the line of a warning.
+constexpr std::string_view kWarningEnding = " (warning)";
+
+bool IsWarning(const std::string& line)
+{
+    return line.ends_with(kWarningEnding);
+}
+
+}  // namespace
 
 void CheckLoadedFile(ToolState& state)
 {
@@ -16,16 +31,29 @@ void CheckLoadedFile(ToolState& state)
     });
 }
 
-void SaveRepairedCopy(ToolState& state)
+FindingsTold FindingsInOrder(const FileFindings& findings)
+{
+    FindingsTold told {findings.lines};
+    std::stable_partition(told.lines.begin(), told.lines.end(),
+        [](const std::string& line) { return !IsWarning(line); });
+    told.anyError = !told.lines.empty() && !IsWarning(told.lines.front());
+    return told;
+}
+
+std::optional<std::string> SaveRepairedCopy(ToolState& state)
 {
     const FixOutcome outcome = FixCommand(state);
     if (outcome.result != SaveResult::Written)
-        return;
+        return std::nullopt;
+    state.window.ShowSaved(outcome.path);
     const std::vector<std::string> lines = outcome.mends.Lines();
     std::string told = "Saved \"" + outcome.path + "\"" + (lines.empty() ? "." : ", which");
     for (const std::string& line : lines)
         told += "\n- " + line;
-    state.window.ShowMessage(told, kToolTitle);
+    told += "\n\nOpen the repaired copy in place of this file?";
+    if (!state.window.AskOpenRepairedCopy(told))
+        return std::nullopt;
+    return outcome.path;
 }
 
 }  // namespace orbivane

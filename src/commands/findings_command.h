@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tool/tool_state.h"
 
 namespace orbivane {
@@ -9,8 +13,18 @@ namespace orbivane {
 // once the check completes, unless another file has been loaded since.
 void CheckLoadedFile(ToolState& state);
 
-// A repaired copy of the loaded file saved through the save dialog (see FixCommand); what was
-// mended is told in a message.
-void SaveRepairedCopy(ToolState& state);
+// The findings of a file in the order the window tells them: the errors first, then the
+// warnings, each in the order of the file. A line that tells why the file could not be read
+// to its end counts as an error.
+struct FindingsTold {
+    std::vector<std::string> lines;
+    bool anyError = false;
+};
+FindingsTold FindingsInOrder(const FileFindings& findings);
+
+// A repaired copy of the loaded file saved through the save dialog (see FixCommand), told in
+// the status line as every save is; what was mended is told with the question whether to
+// open the copy. Returns the copy's path when the user asks for it to be opened.
+std::optional<std::string> SaveRepairedCopy(ToolState& state);
 
 }  // namespace orbivane

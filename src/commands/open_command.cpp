@@ -4,6 +4,7 @@
 
 #include "commands/hold_commands.h"
 #include "commands/load.h"
+#include "rotation/view_lines.h"
 #include "tool/input_walk.h"
 
 namespace orbivane {
@@ -34,6 +35,25 @@ struct LoadUndo {
     int32_t heldFrame;
     CommandsBefore commands;
 };
+
+// A frame of points that are all blanked draws nothing, which looks like a load that failed:
+// the status line says so. Nothing for a frame that draws.
+std::string BlankedFrameNote(const ToolState& state)
+{
+    const FrameStore& store = state.store;
+    const int16_t count = store.PointCount;
+    if (count <= 0)
+        return "";
+    for (int32_t j = 1; j <= count; ++j) {
+        if (!IsBlanked(store.PointStatus[j]))
+            return "";
+    }
+    const std::string frame = "Frame " + std::to_string(state.settings.Frame) + " of " +
+        std::to_string(state.loadedFrames) + ": ";
+    return frame +
+        (count == 1 ? "its one point is blanked"
+                    : "its " + std::to_string(count) + " points are all blanked");
+}
 
 void ReleaseCommands(ToolState& state, bool previewEnabled, bool saveEnabled)
 {
@@ -69,7 +89,9 @@ bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame)
             InputNote(state) + "Cannot load \"" + path + "\": " + failure.what() + ".", kToolTitle);
         return false;
     }
-    if (!loaded)
+    if (loaded)
+        state.window.ShowFrameNote(BlankedFrameNote(state));
+    else
         undo.Restore(state);
     ReleaseCommands(state, loaded || undo.commands.preview, loaded || undo.commands.save);
     return loaded;
@@ -92,9 +114,10 @@ bool ChooseFrameCommand(ToolState& state, int32_t frame)
             kToolTitle);
         return false;
     }
-    if (read)
+    if (read) {
         state.ShowLoadedFrames();
-    else
+        state.window.ShowFrameNote(BlankedFrameNote(state));
+    } else
         undo.Restore(state);
     // As they were: inside a running preview, "..." and Save stay as the preview holds them.
     undo.commands.Restore(state);

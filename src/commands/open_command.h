@@ -9,7 +9,8 @@ namespace orbivane {
 // file was loaded. A cancel changes nothing; a refused or failed load tells the user
 // and leaves InputPath, Label1, Label9, the frame store, the picture and Preview and Save
 // as they were. Every load clears the progress label. While the load runs, "...", Preview
-// and Save take no clicks.
+// and Save take no clicks. A loaded frame whose points are all blanked is told in the status
+// line.
 bool OpenCommand(ToolState& state, int32_t frame = kLastOfFile);
 
 // The load of OpenCommand for a path chosen elsewhere (the command line, a drop), as if it
@@ -18,9 +19,9 @@ bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame = 
 
 // The frame number of the window: reads frame `frame` of the file loaded into the frame
 // store and draws it, the frame counter left at the file's number of frames. Returns true
-// when the frame was read. Does nothing before a load and while a walk holds the input. A
-// refused or failed read tells the user and leaves the number, the store, the picture and
-// the buttons as they were.
+// when the frame was read, and tells it in the status line when its points are all blanked.
+// Does nothing before a load and while a walk holds the input. A refused or failed read tells
+// the user and leaves the number, the store, the picture and the buttons as they were.
 bool ChooseFrameCommand(ToolState& state, int32_t frame);
 
 // What the One-frame preview and Save do first, as a walk over the sequence leaves another

@@ -24,6 +24,9 @@ public:
     void ShowView(const ProjectedView&) override { }
     // The batch command sends without the window's output.
     void ShowLaserStopped(const std::string&) override { }
+    // The command's own line tells what was written.
+    void ShowSaved(const std::string&) override { }
+    void ShowFrameNote(const std::string&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
     // The batch command checks with --check, never beside a load.
     void ShowFindings(const FileFindings&) override { }
@@ -37,6 +40,8 @@ public:
     {
         return outputPath_;
     }
+    // --fix writes the copy alone.
+    bool AskOpenRepairedCopy(const std::string&) override { return false; }
     // Nothing is previewed here, so nothing waits.
     Clock::time_point Now() override { return Clock::now(); }
     void WaitUntil(Clock::time_point) override { }

@@ -23,6 +23,8 @@ public:
     void ClearPreview() override;
     void ShowView(const ProjectedView& view) override;
     void ShowLaserStopped(const std::string& why) override { window_.ShowLaserStopped(why); }
+    void ShowSaved(const std::string& path) override { window_.ShowSaved(path); }
+    void ShowFrameNote(const std::string& note) override { window_.ShowFrameNote(note); }
     void ShowMessage(const std::string& prompt, const std::string& title) override
     {
         window_.ShowMessage(prompt, title);
@@ -40,6 +42,10 @@ public:
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override
     {
         return window_.AskFixedFileName(suggested);
+    }
+    bool AskOpenRepairedCopy(const std::string& told) override
+    {
+        return window_.AskOpenRepairedCopy(told);
     }
     Clock::time_point Now() override { return window_.Now(); }
     void WaitUntil(Clock::time_point when) override { window_.WaitUntil(when); }

@@ -63,6 +63,8 @@ struct Settings {
     bool Fit = false;
     // The picture in the colours the laser shows, or all in green.
     bool Colours = false;
+    // The moves the laser makes dark shown too, dim, in the window's picture alone.
+    bool Blanked = false;
     // A preview starts again from its first frame when it ends, until it is stopped.
     bool Loop = false;
     // Frames per second of the previews.

@@ -67,6 +67,13 @@ public:
     // disarmed, the laser blanked as far as the network let it be; why says so to the user.
     virtual void ShowLaserStopped(const std::string& why) = 0;
 
+    // The status line along the bottom of the window; what it says holds until the progress
+    // changes. ShowSaved: "Saved" and the name of the file written at path. ShowFrameNote: a
+    // word on the frame just drawn at rest, or "" when there is none to say, which takes back
+    // an earlier word but not what a save said.
+    virtual void ShowSaved(const std::string& path) = 0;
+    virtual void ShowFrameNote(const std::string& note) = 0;
+
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
     // A line that tells how many rules of the format the loaded file breaks, with a way to
     // see the findings and to save a repaired copy; none while rulesBroken is 0.
@@ -80,6 +87,9 @@ public:
     virtual std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) = 0;
     // The name of a repaired copy of the input, suggested is offered first.
     virtual std::optional<std::string> AskFixedFileName(const std::string& suggested) = 0;
+    // Tells told and asks whether the repaired copy just saved is to be opened in place of the
+    // loaded file: true for "Open", false for "Keep this file".
+    virtual bool AskOpenRepairedCopy(const std::string& told) = 0;
 
     // The clock that paces the previews, and a wait on it until `when`; no events are
     // handled during the wait.

@@ -73,17 +73,21 @@ TEST_F(FindingsBesideTheLoad, ShowsTheFindingsOfTheFileLoadedLastAlone)
     EXPECT_EQ(window.findings, (std::vector<FileFindings>(3, FileFindings {})));
 }
 
+// Told saved as every save is; what was mended comes with the question whether to open the copy,
+// which is kept from opening here.
 TEST_F(FindingsBesideTheLoad, SavesARepairedCopyAndTellsWhatWasMended)
 {
     LoadAndCheck("faulty.ild", Faulty());
     window.saveAnswers.push_back(PathOf("copy.ild"));
-    SaveRepairedCopy(*state);
+    EXPECT_EQ(SaveRepairedCopy(*state), std::nullopt);
     EXPECT_EQ(window.suggestedNames, std::vector<std::string> {"faulty-fixed.ild"});
-    ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].prompt,
-        "Saved \"" + PathOf("copy.ild") +
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(window.saved, std::vector<std::string> {PathOf("copy.ild")});
+    EXPECT_EQ(window.openCopyQuestions,
+        std::vector<std::string> {"Saved \"" + PathOf("copy.ild") +
             "\", which\n- added 1 end section\n- renumbered 2 frames, so that the frames count 0, 1, "
-            "2, ...\n- set the last-point bit on the last point of 1 frame");
+            "2, ...\n- set the last-point bit on the last point of 1 frame\n\nOpen the repaired "
+            "copy in place of this file?"});
     const IldaBytes expected = IldaBytes()
                                    .Header(0, 1, 0, 2)
                                    .Point3D(1, 2, 3, 128)
@@ -96,6 +100,53 @@ TEST_F(FindingsBesideTheLoad, SavesARepairedCopyAndTellsWhatWasMended)
     EXPECT_EQ(testing::ReadAll(PathOf("copy.ild")), bytes);
     CheckEnds();
 }
+
+// Asked to open the copy, the command gives its path; a cancelled name saves and asks nothing.
+TEST_F(FindingsBesideTheLoad, GivesTheCopyToOpenWhenAsked)
+{
+    LoadAndCheck("faulty.ild", Faulty());
+    window.saveAnswers.push_back(std::nullopt);
+    EXPECT_EQ(SaveRepairedCopy(*state), std::nullopt);
+    EXPECT_TRUE(window.saved.empty() && window.openCopyQuestions.empty());
+    window.saveAnswers.push_back(PathOf("copy.ild"));
+    window.openCopyAnswers.push_back(true);
+    EXPECT_EQ(SaveRepairedCopy(*state), PathOf("copy.ild"));
+    EXPECT_EQ(window.openCopyQuestions.size(), 1u);
+    CheckEnds();
+}
+
+struct OrderCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> told;
+    bool anyError;
+};
+
+void PrintTo(const OrderCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FindingsOrder : public ::testing::TestWithParam<OrderCase> { };
+
+TEST_P(FindingsOrder, PutsErrorsBeforeWarningsEachInFileOrder)
+{
+    const OrderCase& row = GetParam();
+    const FindingsTold told = FindingsInOrder({static_cast<int>(row.lines.size()), row.lines});
+    EXPECT_EQ(told.lines, row.told);
+    EXPECT_EQ(told.anyError, row.anyError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FindingsOrder,
+    ::testing::Values(OrderCase {"none", {}, {}, false},
+        OrderCase {"warnings_alone", {"a (warning)", "b (warning)"},
+            {"a (warning)", "b (warning)"}, false},
+        OrderCase {"mixed", {"a (warning)", "b (error)", "c (warning)", "d (error)"},
+            {"b (error)", "d (error)", "a (warning)", "c (warning)"}, true},
+        // Why the file could not be read to its end, after what was found before.
+        OrderCase {"unreadable", {"a (warning)", "it ends in frame 3"},
+            {"it ends in frame 3", "a (warning)"}, true}),
+    [](const ::testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace orbivane

@@ -42,10 +42,12 @@ public:
         messagesOverShownWindow.append(window != nullptr && window->isExposed());
     }
 
-    bool ask(
-        QWidget*, const QString& question, const QString&, const QString&, const QString&) override
+    bool ask(QWidget*, const QString& question, const QString&, const QString& yes,
+        const QString& no, Tone tone) override
     {
         questions.append(question);
+        buttons.append({yes, no});
+        tones.append(tone);
         return !askAnswers.isEmpty() && askAnswers.takeFirst();
     }
 
@@ -62,6 +64,8 @@ public:
     // For each message, whether it had a window on the screen to open over.
     QList<bool> messagesOverShownWindow;
     QStringList questions;
+    QList<std::pair<QString, QString>> buttons;  // the captions of each question's two answers
+    QList<Tone> tones;
 
 private:
     std::optional<QString> Answer(QList<QString>& answers, const QString& filter)

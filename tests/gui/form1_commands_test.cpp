@@ -1,5 +1,6 @@
 // The window's commands: open, preview and save, driven by clicks with faked dialogs.
 
+#include <algorithm>
 #include <memory>
 
 #include <QDir>
@@ -71,6 +72,28 @@ IldaBytes ColouredFrames()
     return file.EndSection();
 }
 
+// One frame: a dark move from the left to the right across the middle, then lit lines, the
+// last straight down through that move.
+IldaBytes CrossedByADarkMove()
+{
+    IldaBytes file;
+    file.Header(0, 4, 0, 1).Point3D(0xC0, 0x00, 0x00, 64).Point3D(0x40, 0x00, 0x00, 64);
+    file.Point3D(0x00, 0x40, 0x00).Point3D(0x00, 0xC0, 0x00, 128);
+    return file.EndSection();
+}
+
+// Frames 1 and 2 draw; the three points of frame 3 and the one of frame 4 are all blanked.
+IldaBytes EndsOnBlankedFrames()
+{
+    IldaBytes file;
+    file.Header(0, 2, 0, 4).Point3D(0x10, 0x10, 0).Point3D(0x80, 0x80, 0, 128);
+    file.Header(0, 2, 1, 4).Point3D(0x20, 0x10, 0).Point3D(0x90, 0x80, 0, 128);
+    file.Header(0, 3, 2, 4).Point3D(0x10, 0x10, 0, 64).Point3D(0x80, 0x10, 0, 64);
+    file.Point3D(0x80, 0x80, 0, 192);
+    file.Header(0, 1, 3, 4).Point3D(0x40, 0x40, 0, 192);
+    return file.EndSection();
+}
+
 QStringList RenderArguments(
     int direction, int source, int frames, int revolutions, bool fullResolution)
 {
@@ -113,6 +136,12 @@ private slots:
     void newSettingsSaveWhatTheBatchCommandWrites_data();
     void newSettingsSaveWhatTheBatchCommandWrites();
     void aFileThatBreaksRulesSaysSoAndSavesARepairedCopy();
+    void aRepairedCopyOpensWhenAsked();
+    void theFindingsLineFitsBesideTheStatusLine();
+    void blankedShowsTheDarkMovesDimUnderTheLines();
+    void blankedLeavesWhatIsSavedAlone_data();
+    void blankedLeavesWhatIsSavedAlone();
+    void aFrameOfBlankedPointsAloneSaysSo();
 
 private:
     void WaitForTheCheck();
@@ -386,10 +415,12 @@ void Form1CommandsTest::aFailedSaveSaysSo()
 }
 
 // The status line along the bottom holds a long name whole; one longer than the window loses
-// its middle. The tooltip holds the whole path.
+// its middle. The tooltip holds the whole path. The file conforms, so no findings share the
+// row.
 void Form1CommandsTest::aLongSavedNameShowsWholeAlongTheBottom()
 {
-    Open(WriteInput("two.ild", TwoFrames()));
+    Open(WriteInput("cross.ild", CrossedByADarkMove()));
+    WaitForTheCheck();
     const auto* label = orbivane::testing::Find<QLabel>(*form_, "lblStatus");
     QCOMPARE(label->geometry().bottom(), form_->height() - 1);
     QCOMPARE(label->width(), form_->width());
@@ -679,19 +710,28 @@ void Form1CommandsTest::aFileThatBreaksRulesSaysSoAndSavesARepairedCopy()
     QVERIFY(line->isVisible() && button->isVisible());
     QCOMPARE(line->text(), "This file breaks 3 rules of the format");
 
+    // Errors first, then warnings, each in the order of the file, under the warning icon; the
+    // copy is told saved, and kept from opening.
     const QString fixed = folder_.filePath("repaired.ild");
     dialogs_->askAnswers.append(true);
     dialogs_->saveAnswers.append(fixed);
     Click(*form_, "cmdFindings");
-    QCOMPARE(dialogs_->questions,
-        QStringList {"This file breaks 3 rules of the format:\n"
-                     "frames 1 to 2: their frame numbers do not count 0, 1, 2, ... (frame 1 has 1, "
-                     "not 0) (warning)\n"
-                     "frame 2: its last point lacks the last-point bit (128) (error)\n"
-                     "no end section (a header of 0 records) at the end (warning)"});
+    QCOMPARE(dialogs_->questions.size(), 2);
+    QCOMPARE(dialogs_->questions[0],
+        "This file breaks 3 rules of the format:\n"
+        "frame 2: its last point lacks the last-point bit (128) (error)\n"
+        "frames 1 to 2: their frame numbers do not count 0, 1, 2, ... (frame 1 has 1, not 0) "
+        "(warning)\n"
+        "no end section (a header of 0 records) at the end (warning)");
+    QCOMPARE(dialogs_->tones[0], orbivane::Tone::Warning);
     QCOMPARE(dialogs_->saveStartPaths.last(), folder_.filePath("show-fixed.ild"));
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY(dialogs_->messages[0].first.startsWith("Saved \"" + fixed + "\", which\n"));
+    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY2(dialogs_->questions[1].startsWith("Saved \"" + fixed + "\", which\n"),
+        qPrintable(dialogs_->questions[1]));
+    QCOMPARE(dialogs_->buttons[1], std::pair(QString("Open"), QString("Keep this file")));
+    QCOMPARE(Caption(*form_, "lblStatus"), "Saved repaired.ild");
+    QCOMPARE(InputPathCaption(*form_), input);
+    QVERIFY(line->isVisible());
     QProcess render;
     const QString rendered = folder_.filePath("rendered.ild");
     render.start(ORBIVANE_RENDER, {"--fix", input, rendered});
@@ -703,6 +743,180 @@ void Form1CommandsTest::aFileThatBreaksRulesSaysSoAndSavesARepairedCopy()
     Open(fixed);
     WaitForTheCheck();
     QVERIFY(!line->isVisible() && !button->isVisible());
+}
+
+// Opened, the copy is loaded as any file: its path, its frames and its last frame, and a check
+// that finds nothing. Warnings alone get the information icon.
+void Form1CommandsTest::aRepairedCopyOpensWhenAsked()
+{
+    IldaBytes slips;  // frames numbered from 1, no end section
+    slips.Header(0, 1, 1, 2).Point3D(0x10, 0x20, 0x30, 128);
+    slips.Header(0, 2, 2, 2).Point3D(0x40, 0x50, 0x60).Point3D(0x70, 0x80, 0x90, 128);
+    Open(WriteInput("slips.ild", slips));
+    WaitForTheCheck();
+    Type(*form_, "Label15", "1");
+    const QString fixed = folder_.filePath("slips-fixed.ild");
+    dialogs_->askAnswers << true << true;
+    dialogs_->saveAnswers.append(fixed);
+    Click(*form_, "cmdFindings");
+    QCOMPARE(dialogs_->tones,
+        (QList<orbivane::Tone> {orbivane::Tone::Information, orbivane::Tone::Question}));
+    QVERIFY(dialogs_->questions[0].endsWith("(warning)\nno end section (a header of 0 records) "
+                                            "at the end (warning)"));
+    QVERIFY(dialogs_->messages.isEmpty());
+    QCOMPARE(InputPathCaption(*form_), fixed);
+    QCOMPARE(Caption(*form_, "Label9"), "2");
+    QCOMPARE(Caption(*form_, "Label15"), "2");
+    QCOMPARE(form_->preview().lines().size(), 2u);
+    WaitForTheCheck();
+    QVERIFY(!orbivane::testing::Find<QLabel>(*form_, "lblFindings")->isVisible());
+    QVERIFY(CommandsIdle());
+}
+
+// At the start size and at 1600 x 1200: the findings line on one line at the right of the
+// status line's row, Findings... beside it at the window's edge, and neither of them, nor any
+// control of the rows below the area, on any other control; the Laser row reaches the
+// window's right edge.
+void Form1CommandsTest::theFindingsLineFitsBesideTheStatusLine()
+{
+    Open(WriteInput("two.ild", TwoFrames()));  // its frames' last points lack the bit
+    WaitForTheCheck();
+    dialogs_->saveAnswers.append(folder_.filePath("a-turning-cube-right-480-3rev-full.ild"));
+    Click(*form_, "cmdSave");
+    const auto* line = orbivane::testing::Find<QLabel>(*form_, "lblFindings");
+    const auto* button = orbivane::testing::Find<QPushButton>(*form_, "cmdFindings");
+    const auto* status = orbivane::testing::Find<QLabel>(*form_, "lblStatus");
+    const QWidget* area = orbivane::testing::Find(*form_, "picPreview");
+    for (const QSize size : {QSize(567, 397), QSize(1600, 1200)}) {
+        form_->resize(size);
+        QVERIFY(line->isVisible() && button->isVisible());
+        QCOMPARE(line->text(), "This file breaks 1 rule of the format");
+        QVERIFY(!line->wordWrap());
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+        QVERIFY(line->height() < 2 * line->fontMetrics().lineSpacing());
+        QCOMPARE(line->y(), status->y());
+        QVERIFY(status->geometry().right() < line->x());
+        QVERIFY(line->geometry().right() < button->x());
+        QVERIFY(button->geometry().right() >= size.width() - 4);
+        QVERIFY(form_->rect().contains(button->geometry()));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <=
+            status->contentsRect().width());
+        for (const QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible() || control->y() <= area->geometry().bottom())
+                continue;
+            for (const QWidget* other : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != control && other->isVisible())
+                    QVERIFY2(!other->geometry().intersects(control->geometry()),
+                        qPrintable(control->objectName() + " on " + other->objectName()));
+            }
+        }
+        QVERIFY(orbivane::testing::Find(*form_, "cmdScanRate_1")->geometry().right() >=
+            size.width() - 4);
+    }
+}
+
+// The pixels of a dark move, and of the lit line through it, as the area paints them: dim and
+// dotted only while Blanked is ticked, and under the lit line; so in the views of either
+// preview too.
+void Form1CommandsTest::blankedShowsTheDarkMovesDimUnderTheLines()
+{
+    Open(WriteInput("cross.ild", CrossedByADarkMove()));
+    auto* area = orbivane::testing::Find<orbivane::PreviewArea>(*form_, "picPreview");
+    const QColor grey(96, 96, 96);
+    const QColor green(0, 255, 0);
+    const orbivane::PreviewLine move = form_->preview().darkMoves().at(1);
+    const int left = std::min(move.x1, move.x2);
+    const int right = std::max(move.x1, move.x2);
+    const int crossing = form_->preview().lines().back().x1;
+    QCOMPARE(move.y1, move.y2);
+    QVERIFY(left < crossing && crossing < right);
+    // Inside its ends, where the lit lines begin and end.
+    const auto pixelsOfMove = [&] {
+        const QImage picture = area->grab().toImage();
+        QList<QColor> pixels;
+        for (int x = left + 1; x < right; ++x)
+            pixels << picture.pixelColor(area->contentsRect().topLeft() + QPoint(x, move.y1));
+        return pixels;
+    };
+    const auto greyInArea = [&] {
+        const QImage picture = area->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                count += picture.pixelColor(x, y) == grey ? 1 : 0;
+        return count;
+    };
+    QList<QColor> pixels = pixelsOfMove();
+    QCOMPARE(pixels.count(grey), 0);
+    QCOMPARE(pixels.count(green), 1);
+    Click(*form_, "chkBlanked");
+    pixels = pixelsOfMove();
+    QCOMPARE(pixels[crossing - left - 1], green);
+    QCOMPARE(pixels.count(green), 1);
+    QVERIFY(pixels.count(grey) >= (right - left) / 2 - 2);
+    QCOMPARE(pixels.count(grey) + pixels.count(green) + pixels.count(QColor(0, 0, 0)),
+        pixels.size());
+    for (int i = 0; i + 1 < pixels.size(); ++i)
+        QVERIFY2(pixels[i] != grey || pixels[i + 1] != grey, "dotted");
+
+    Click(*form_, "cmdPreview");
+    QCOMPARE(Caption(*form_, "Label10"), " 200/ 200");
+    QVERIFY(greyInArea() > 0);
+    Click(*form_, "chkBlanked");
+    QCOMPARE(greyInArea(), 0);
+    Click(*form_, "chkBlanked");
+    Click(*form_, "Option2_1");
+    Click(*form_, "cmdPreview");
+    QCOMPARE(Caption(*form_, "Label10"), " 1/ 1");
+    QVERIFY(greyInArea() > 0);
+}
+
+void Form1CommandsTest::blankedLeavesWhatIsSavedAlone_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one frame, ILDA") << 0 << "out.ild";
+    QTest::newRow("sequence, ILDA") << 1 << "out.ild";
+    QTest::newRow("one frame, GIF") << 0 << "out.gif";
+}
+
+void Form1CommandsTest::blankedLeavesWhatIsSavedAlone()
+{
+    QFETCH(int, source);
+    QFETCH(QString, name);
+    Open(WriteInput("three.ild", ThreeFramesToTurn()));
+    Click(*form_, QString("Option2_%1").arg(source));
+    const auto saved = [&] {
+        const QString path = folder_.filePath(name);
+        dialogs_->saveAnswers.append(path);
+        Click(*form_, "cmdSave");
+        return orbivane::testing::ReadAll(path.toStdString());
+    };
+    const auto without = saved();
+    Click(*form_, "chkBlanked");
+    const auto with = saved();
+    QVERIFY(!without.empty());
+    QVERIFY(with == without);
+}
+
+// Whatever Blanked shows, the status line tells a frame drawn at rest whose points are all
+// blanked; a frame that draws takes the word back, but not a save's note.
+void Form1CommandsTest::aFrameOfBlankedPointsAloneSaysSo()
+{
+    Open(WriteInput("blanked.ild", EndsOnBlankedFrames()));
+    QCOMPARE(Caption(*form_, "lblStatus"), "Frame 4 of 4: its one point is blanked");
+    Type(*form_, "Label15", "3");
+    QCOMPARE(Caption(*form_, "lblStatus"), "Frame 3 of 4: its 3 points are all blanked");
+    Click(*form_, "chkBlanked");
+    QCOMPARE(Caption(*form_, "lblStatus"), "Frame 3 of 4: its 3 points are all blanked");
+    Type(*form_, "Label15", "1");
+    QCOMPARE(Caption(*form_, "lblStatus"), "");
+    dialogs_->saveAnswers.append(folder_.filePath("out.ild"));
+    Click(*form_, "cmdSave");
+    Type(*form_, "Label15", "2");
+    QCOMPARE(Caption(*form_, "lblStatus"), "Saved out.ild");
+    Type(*form_, "Label15", "3");
+    QCOMPARE(Caption(*form_, "lblStatus"), "Frame 3 of 4: its 3 points are all blanked");
 }
 
 QTEST_MAIN(Form1CommandsTest)

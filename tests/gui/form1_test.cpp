@@ -119,6 +119,7 @@ void Form1Test::startsWithCaptions_data()
     row("chkFullResolution", "Full resolution", true, false);
     row("chkFit", "Fit", true, false);
     row("chkColours", "Colours", true, false);
+    row("chkBlanked", "Blanked", true, false);
     row("chkLoop", "Loop", true, false);
     row("lblFrameRate", "Frame rate:", true, false);
     row("lblFrameRateValue", "30", true, true);
@@ -176,6 +177,7 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.FullResolution, false);
     QCOMPARE(settings.Fit, false);
     QCOMPARE(settings.Colours, false);
+    QCOMPARE(settings.Blanked, false);
     QCOMPARE(settings.Loop, false);
     QCOMPARE(settings.FrameRate, 30);
     QCOMPARE(settings.Pivot, orbivane::kAboutSpace);
@@ -185,7 +187,8 @@ void Form1Test::startsWithDefaultSettings()
     QCOMPARE(settings.ScanRate, 30000);
     QVERIFY(!form_->state().laser.Armed());
     QVERIFY(!form_->state().chosenLaser);
-    for (const char* box : {"chkFullResolution", "chkFit", "chkColours", "chkLoop", "chkLaserOutput"})
+    for (const char* box :
+        {"chkFullResolution", "chkFit", "chkColours", "chkBlanked", "chkLoop", "chkLaserOutput"})
         QVERIFY2(!Find<QCheckBox>(*form_, box)->isChecked(), box);
     QVERIFY(Find<QRadioButton>(*form_, "Option2_0")->isChecked());
     QVERIFY(form_->preview().lines().empty());
@@ -259,7 +262,7 @@ void Form1Test::placesControls()
 void Form1Test::laterControlsLieInFreeSpace_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char* control : {"chkFullResolution", "chkFit", "chkColours", "chkLoop",
+    for (const char* control : {"chkFullResolution", "chkFit", "chkColours", "chkBlanked", "chkLoop",
              "lblFrameRate", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label14",
              "Label15", "Command5_0", "Command5_1", "Label16", "Label17", "Command6_0",
              "Command6_1", "Label18", "Label19", "Command7_0", "Command7_1", "Label20", "Option3_0",
@@ -290,33 +293,45 @@ void Form1Test::laterControlsLieInFreeSpace()
 
 // At 1100 x 958 the width decides: the area is 802 pixels on a side, and every control lies
 // as far right of where it started as the area grew, or, in the rows below the area, as far
-// down, within the window; the status line stays along the bottom, the whole width.
+// down, within the window; the Laser row takes the window's width at its address box, which
+// widens, and the status line stays along the bottom, the whole width.
 void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
 {
-    std::vector<std::pair<QWidget*, QPoint>> before;
-    for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        before.emplace_back(control, control->pos());
+    std::vector<std::pair<QWidget*, QRect>> before;
+    for (QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible())
+            before.emplace_back(control, control->geometry());
+    }
+    const QRect address = Find(*form_, "txtLaserAddress")->geometry();
     form_->resize(1100, 958);
     const QWidget* area = Find(*form_, "picPreview");
     QCOMPARE(area->geometry(), QRect(8, 8, 802, 802));
     const QWidget* status = Find(*form_, "lblStatus");
     QCOMPARE(status->geometry(), QRect(0, 938, 1100, 20));
-    for (const auto& [control, place] : before) {
+    const int wider = 1100 - 567;
+    for (const auto& [control, start] : before) {
         if (control == area || control == status)
             continue;
-        const bool below = place.y() >= 304;
-        QCOMPARE(control->pos(), place + (below ? QPoint(0, 802 - 265) : QPoint(802 - 265, 0)));
+        const bool below = start.y() >= 304;
+        QRect expected = start.translated(below ? QPoint(0, 802 - 265) : QPoint(802 - 265, 0));
+        const bool laserRow = start.y() >= address.y() - 2;
+        if (laserRow && start.x() == address.x())
+            expected.setWidth(start.width() + wider);
+        else if (laserRow && start.x() > address.x())
+            expected.translate(wider, 0);
+        QCOMPARE(control->geometry(), expected);
         QVERIFY2(below ? control->y() > area->geometry().bottom()
                        : control->x() > area->geometry().right(),
             qPrintable(control->objectName()));
         QVERIFY2(form_->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
+    QCOMPARE(Find(*form_, "cmdScanRate_1")->geometry().right(), 1100 - 2);
     form_->resize(700, 516);  // now the height decides
     QCOMPARE(area->geometry(), QRect(8, 8, 360, 360));
     form_->resize(567, 421);
     QCOMPARE(area->geometry(), QRect(8, 8, 265, 265));
-    for (const auto& [control, place] : before)
-        QCOMPARE(control->pos(), place);
+    for (const auto& [control, start] : before)
+        QCOMPARE(control->geometry(), start);
 }
 
 // In the top row, between "Input:" and the counter it names, whole and clear of both.
@@ -333,16 +348,17 @@ void Form1Test::frameCountCaptionStandsBeforeTheCounter()
 }
 
 // Top to bottom, left to right: the source buttons before the direction cross beside them,
-// each number box before its steppers.
+// each number box before its steppers, Findings... in the status line's row last.
 void Form1Test::tabsThroughControlsInReadingOrder()
 {
     const QStringList expected {"cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
         "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
-        "Command4_1", "cmdPreview", "cmdSave", "chkFit", "chkFullResolution", "chkColours",
-        "chkLoop", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1", "Label15", "Command5_0",
-        "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19", "Command7_0", "Command7_1",
-        "Option3_0", "Option3_1", "Option1_4", "Option1_5", "cmdFindings", "cboLaser", "cmdScan",
-        "txtLaserAddress", "chkLaserOutput", "lblScanRateValue", "cmdScanRate_0", "cmdScanRate_1"};
+        "Command4_1", "cmdPreview", "chkLoop", "cmdSave", "chkFit", "chkFullResolution",
+        "chkColours", "chkBlanked", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1",
+        "Label15", "Command5_0", "Command5_1", "Label17", "Command6_0", "Command6_1", "Label19",
+        "Command7_0", "Command7_1", "Option3_0", "Option3_1", "Option1_4", "Option1_5", "cboLaser",
+        "cmdScan", "txtLaserAddress", "chkLaserOutput", "lblScanRateValue", "cmdScanRate_0",
+        "cmdScanRate_1", "cmdFindings"};
     QWidget* first = Find(*form_, expected.first());
     QStringList order;
     QWidget* widget = first;
@@ -578,6 +594,7 @@ void Form1Test::checkBoxesFollowToggles_data()
         << "chkFullResolution" << &orbivane::Settings::FullResolution;
     QTest::newRow("chkFit") << "chkFit" << &orbivane::Settings::Fit;
     QTest::newRow("chkColours") << "chkColours" << &orbivane::Settings::Colours;
+    QTest::newRow("chkBlanked") << "chkBlanked" << &orbivane::Settings::Blanked;
     QTest::newRow("chkLoop") << "chkLoop" << &orbivane::Settings::Loop;
 }
 

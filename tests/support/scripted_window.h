@@ -130,6 +130,9 @@ public:
 
     void ShowLaserStopped(const std::string& why) override { laserStops.push_back(why); }
 
+    void ShowSaved(const std::string& path) override { saved.push_back(path); }
+    void ShowFrameNote(const std::string& note) override { frameNotes.push_back(note); }
+
     void ShowMessage(const std::string& prompt, const std::string& title) override
     {
         messages.push_back({prompt, title});
@@ -172,6 +175,16 @@ public:
         return Answer(saveAnswers, {kIldaFilter});
     }
 
+    bool AskOpenRepairedCopy(const std::string& told) override
+    {
+        openCopyQuestions.push_back(told);
+        if (openCopyAnswers.empty())
+            return false;
+        const bool open = openCopyAnswers.front();
+        openCopyAnswers.pop_front();
+        return open;
+    }
+
     // A clock of its own: it moves only through a wait, a shown view, a look at it (by
     // lookTime) or the test.
     Clock::time_point Now() override
@@ -191,6 +204,8 @@ public:
     // Script: what the dialogs answer, in order; nothing means a cancel.
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
+    // Whether to open a repaired copy; none left: "Keep this file".
+    std::deque<bool> openCopyAnswers;
 
     // Record.
     int pumps = 0;
@@ -213,6 +228,9 @@ public:
     std::vector<std::string> suggestedNames;  // what each dialog for a repaired copy offered
     std::vector<FileFindings> findings;  // what the findings line was told, in order
     std::vector<Control> refusedClicks;
+    std::vector<std::string> saved;  // the paths the status line told saved, in order
+    std::vector<std::string> frameNotes;  // the words on frames drawn at rest, "" for none
+    std::vector<std::string> openCopyQuestions;  // what each question to open a copy told
 
 private:
     std::mutex postedMutex_;
