@@ -147,11 +147,27 @@ void PreviewArea::setColours(LineColours colours)
     scheduleRepaint();
 }
 
+void PreviewArea::setDarkMoves(bool shown)
+{
+    darkMoves_ = shown;
+    scheduleRepaint();
+}
+
 std::vector<PreviewLine> PreviewArea::lines() const
+{
+    return ofEveryView(&LinesOfView);
+}
+
+std::vector<PreviewLine> PreviewArea::darkMoves() const
+{
+    return ofEveryView(&DarkMovesOfView);
+}
+
+std::vector<PreviewLine> PreviewArea::ofEveryView(LinesOf linesOf) const
 {
     std::vector<PreviewLine> all;
     for (const View& view : views_) {
-        const auto lines = LinesOfView(view.points(), colours_);
+        const auto lines = linesOf(view.points(), colours_);
         all.insert(all.end(), lines.begin(), lines.end());
     }
     return all;
@@ -170,22 +186,6 @@ int PreviewArea::millisecondsToNextPaint() const
     const qint64 gap = std::max(kShortestGapNanoseconds, kRestPerPaintTime * lastPaintNanoseconds_);
     const qint64 left = gap - sinceLastPaint_.nsecsElapsed();
     return left <= 0 ? 0 : static_cast<int>((left + 999'999) / 1'000'000);
-}
-
-void PreviewArea::setDarkMoves(bool shown)
-{
-    darkMoves_ = shown;
-    scheduleRepaint();
-}
-
-std::vector<PreviewLine> PreviewArea::darkMoves() const
-{
-    std::vector<PreviewLine> all;
-    for (const View& view : views_) {
-        const auto moves = DarkMovesOfView(view.points(), colours_);
-        all.insert(all.end(), moves.begin(), moves.end());
-    }
-    return all;
 }
 
 // The dark moves of every view first, so that the lines the laser draws lie over them.

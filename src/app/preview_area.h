@@ -52,6 +52,8 @@ private:
         ProjectedView points() const { return {x, y, status, red, green, blue}; }
     };
 
+    using LinesOf = std::vector<PreviewLine> (*)(const ProjectedView&, LineColours);
+    std::vector<PreviewLine> ofEveryView(LinesOf linesOf) const;
     void scheduleRepaint();
     int millisecondsToNextPaint() const;
     void paintLines(QImage& picture) const;
