@@ -1,5 +1,5 @@
-// orbivane-screenshot [--colours] INPUT.ild OUTPUT.png: the window with INPUT loaded, as a
-// picture; with --colours, Colours is ticked.
+// orbivane-screenshot [--colours] [--blanked] INPUT.ild OUTPUT.png: the window with INPUT
+// loaded, as a picture; with --colours, Colours is ticked, with --blanked, Blanked.
 
 #include <cstdio>
 #include <cstring>
@@ -42,9 +42,16 @@ private:
 
 int main(int argc, char** argv)
 {
-    const bool colours = argc == 4 && std::strcmp(argv[1], "--colours") == 0;
-    if (argc != 3 && !colours) {
-        std::fputs("Usage: orbivane-screenshot [--colours] INPUT.ild OUTPUT.png\n", stderr);
+    bool colours = false;
+    bool blanked = false;
+    int arg = 1;
+    for (; arg < argc - 2; ++arg) {
+        colours = colours || std::strcmp(argv[arg], "--colours") == 0;
+        blanked = blanked || std::strcmp(argv[arg], "--blanked") == 0;
+    }
+    if (argc < 3 || arg - 1 != int {colours} + int {blanked}) {
+        std::fputs(
+            "Usage: orbivane-screenshot [--colours] [--blanked] INPUT.ild OUTPUT.png\n", stderr);
         return 2;
     }
     const char* input = argv[argc - 2];
@@ -56,6 +63,7 @@ int main(int argc, char** argv)
     orbivane::Form1 window(dialogs);
     window.show();
     window.findChild<QCheckBox*>(QStringLiteral("chkColours"))->setChecked(colours);
+    window.findChild<QCheckBox*>(QStringLiteral("chkBlanked"))->setChecked(blanked);
     window.findChild<QPushButton*>(QStringLiteral("cmdOpen"))->click();
     if (!dialogs.message.isEmpty()) {
         std::fprintf(stderr, "orbivane-screenshot: %s\n", qPrintable(dialogs.message));
