@@ -124,8 +124,7 @@ void Form1::showStatusNote(const QString& note, const QString& tip, bool ofFrame
     showStatusText();
 }
 
-// A note too long for the status line loses its middle; the tooltip holds a saved file's
-// whole path.
+// A note too long for the status line loses its middle.
 void Form1::showStatusText()
 {
     const int room = statusLine_->contentsRect().width() - 2 * statusLine_->indent();
@@ -158,11 +157,12 @@ void Form1::ShowSaved(const std::string& path)
     showStatusNote(QStringLiteral("Saved ") + QFileInfo(whole).fileName(), whole, false);
 }
 
-// A note of the frame goes with the next frame drawn, one of a save stays.
+// A note of the frame goes with the next frame drawn, one of a save stays. Its tooltip holds
+// it whole, for a status line too narrow for it.
 void Form1::ShowFrameNote(const std::string& note)
 {
     if (!note.empty())
-        showStatusNote(QString::fromStdString(note), QString(), true);
+        showStatusNote(QString::fromStdString(note), QString::fromStdString(note), true);
     else if (statusOfFrame_)
         showStatusNote(QString(), QString(), false);
 }

@@ -911,6 +911,7 @@ void Form1CommandsTest::aFrameOfBlankedPointsAloneSaysSo()
     QCOMPARE(Caption(*form_, "lblStatus"), "Frame 3 of 4: its 3 points are all blanked");
     Type(*form_, "Label15", "1");
     QCOMPARE(Caption(*form_, "lblStatus"), "");
+    QVERIFY(orbivane::testing::Find<QLabel>(*form_, "lblStatus")->toolTip().isEmpty());
     dialogs_->saveAnswers.append(folder_.filePath("out.ild"));
     Click(*form_, "cmdSave");
     Type(*form_, "Label15", "2");
