@@ -199,9 +199,9 @@ private:
     QLabel* lblFindings_ = nullptr;
     QPushButton* cmdFindings_ = nullptr;
     // Where each control beside and below the preview area lies at the start size; they move
-    // right or down as the area grows, and the Laser row widens at the address box.
+    // right or down as the area grows, and the Laser row widens at these.
     std::vector<std::pair<QWidget*, QRect>> startPlaces_;
-    QRect addressBoxStart_;
+    std::vector<QRect> wideningStarts_;
     TypedNumber* frames_ = nullptr;
     TypedNumber* revolutions_ = nullptr;
     TypedNumber* frameRate_ = nullptr;

@@ -228,7 +228,8 @@ void Form1::keepStartPlaces()
             control != cmdFindings_)
             startPlaces_.emplace_back(control, control->geometry());
     }
-    addressBoxStart_ = laserRow_->addressBox()->geometry();
+    for (const QWidget* widening : laserRow_->widening())
+        wideningStarts_.push_back(widening->geometry());
 }
 
 // The area stays square, and the controls keep their places beside its right edge.
@@ -245,21 +246,24 @@ void Form1::resizeEvent(QResizeEvent* event)
 }
 
 // Beside the area a control moves right as far as the area grew, below it down as far; the
-// Laser row takes the window's width at its address box, which widens as far as the window
-// did, the controls after it moving right with its right edge.
+// Laser row takes the window's width at its address box and its state lines, which widen as
+// far as the window did, the controls after them in their row moving right with their right
+// edges.
 QRect Form1::grownPlace(const QRect& start, int shift) const
 {
     if (start.y() < kRowsBelowArea)
         return start.translated(shift, 0);
     QRect place = start.translated(0, shift);
-    const int centre = start.center().y();
-    if (centre < addressBoxStart_.top() || centre > addressBoxStart_.bottom())
-        return place;
     const int wider = width() - kClientSize.width();
-    if (start.left() == addressBoxStart_.left())
-        place.setWidth(start.width() + wider);
-    else if (start.left() > addressBoxStart_.left())
-        place.translate(wider, 0);
+    for (const QRect& widening : wideningStarts_) {
+        const int centre = start.center().y();
+        if (centre < widening.top() || centre > widening.bottom())
+            continue;
+        if (start == widening)
+            place.setWidth(start.width() + wider);
+        else if (start.left() > widening.left())
+            place.translate(wider, 0);
+    }
     return place;
 }
 

@@ -82,6 +82,11 @@ LaserRow::~LaserRow()
     delete scanRate_;
 }
 
+std::vector<const QWidget*> LaserRow::widening() const
+{
+    return {txtLaserAddress_, lblLaserState_};
+}
+
 std::vector<QWidget*> LaserRow::controls() const
 {
     return {cboLaser_, cmdScan_, txtLaserAddress_, chkLaserOutput_, lblScanRateValue_,

@@ -42,8 +42,8 @@ public:
     // The box that arms the output, which takes clicks whatever else is disabled, so that the
     // laser can be stopped at any time.
     const QCheckBox* outputBox() const { return chkLaserOutput_; }
-    // The box that widens with the window.
-    const QLineEdit* addressBox() const { return txtLaserAddress_; }
+    // What widens with the window: the address box, and the lines of the output's state.
+    std::vector<const QWidget*> widening() const;
     TypedNumber& scanRate() { return *scanRate_; }
 
     // The output stopped on its own: the box is unticked, and why is told.

@@ -1,5 +1,6 @@
 // The window at start, its number boxes and steppers, its option buttons, and its close.
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -293,8 +294,8 @@ void Form1Test::laterControlsLieInFreeSpace()
 
 // At 1100 x 958 the width decides: the area is 802 pixels on a side, and every control lies
 // as far right of where it started as the area grew, or, in the rows below the area, as far
-// down, within the window; the Laser row takes the window's width at its address box, which
-// widens, and the status line stays along the bottom, the whole width.
+// down, within the window; the Laser row takes the window's width at its address box and
+// its state lines, which widen, and the status line stays along the bottom, the whole width.
 void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
 {
     std::vector<std::pair<QWidget*, QRect>> before;
@@ -314,10 +315,10 @@ void Form1Test::theAreaGrowsSquareAndTheControlsStayBesideIt()
             continue;
         const bool below = start.y() >= 304;
         QRect expected = start.translated(below ? QPoint(0, 802 - 265) : QPoint(802 - 265, 0));
-        const bool laserRow = start.y() >= address.y() - 2;
-        if (laserRow && start.x() == address.x())
+        const bool addressRow = std::abs(start.center().y() - address.center().y()) <= 2;
+        if (start == address || control->objectName() == "lblLaserState")
             expected.setWidth(start.width() + wider);
-        else if (laserRow && start.x() > address.x())
+        else if (addressRow && start.x() > address.x())
             expected.translate(wider, 0);
         QCOMPARE(control->geometry(), expected);
         QVERIFY2(below ? control->y() > area->geometry().bottom()
