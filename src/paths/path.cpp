@@ -1,0 +1,28 @@
+#include "paths/path.h"
+
+namespace orbivane::paths {
+
+Segment LineTo(Point end)
+{
+    return {Segment::Kind::Line, {}, {}, end};
+}
+
+Segment CurveTo(Point control1, Point control2, Point end)
+{
+    return {Segment::Kind::Cubic, control1, control2, end};
+}
+
+Path PathThrough(std::span<const Point> points, bool closed, Colour colour)
+{
+    Path path;
+    path.closed = closed;
+    path.colour = colour;
+    if (points.empty())
+        return path;
+    path.start = points.front();
+    for (const Point& point : points.subspan(1))
+        path.segments.push_back(LineTo(point));
+    return path;
+}
+
+}  // namespace orbivane::paths
