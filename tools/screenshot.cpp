@@ -25,6 +25,11 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<orbivane::paths::PathOptions> drawingOptions(
+        QWidget*, const orbivane::paths::PathOptions& offered) override
+    {
+        return offered;
+    }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
     bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&,
         orbivane::Tone) override

@@ -23,6 +23,11 @@ public:
     {
         return SaveAnswer {savePath, filter.section(";;", 0, 0)};
     }
+    std::optional<paths::PathOptions> drawingOptions(
+        QWidget*, const paths::PathOptions& offered) override
+    {
+        return offered;
+    }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
     bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&,
         Tone) override

@@ -28,12 +28,17 @@ public:
     void ShowSaved(const std::string&) override { }
     void ShowFrameNote(const std::string&) override { }
     void ShowMessage(const std::string&, const std::string&) override { }
+    void ShowNotice(const std::string&) override { }
     void ShowFindings(const FileFindings&) override { }
     void Post(std::function<void()>) override { }
     std::optional<std::string> AskOpenFileName(const FileFilter&) override { return openPath_; }
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter>) override
     {
         return savePath_;
+    }
+    std::optional<paths::PathOptions> AskDrawingOptions(const paths::PathOptions& last) override
+    {
+        return last;
     }
     std::optional<std::string> AskFixedFileName(const std::string&) override { return savePath_; }
     bool AskOpenRepairedCopy(const std::string&) override { return false; }

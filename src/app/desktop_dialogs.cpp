@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/drawing_dialog.h"
 #include "app/save_name.h"
 
 namespace orbivane {
@@ -59,6 +60,15 @@ std::optional<QString> DesktopDialogs::askFileName(QFileDialog& dialog)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<paths::PathOptions> DesktopDialogs::drawingOptions(
+    QWidget* parent, const paths::PathOptions& offered)
+{
+    DrawingDialog dialog(offered, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.options();
 }
 
 void DesktopDialogs::showMessage(QWidget* parent, const QString& prompt, const QString& title)

@@ -13,6 +13,8 @@ public:
     std::optional<QString> openFileName(QWidget* parent, const QString& filter) override;
     std::optional<SaveAnswer> saveFileName(
         QWidget* parent, const QString& filter, const QString& startPath) override;
+    std::optional<paths::PathOptions> drawingOptions(
+        QWidget* parent, const paths::PathOptions& offered) override;
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override;
     bool ask(QWidget* parent, const QString& question, const QString& title, const QString& yes,
         const QString& no, Tone tone) override;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "paths/path_options.h"
+
 class QWidget;
 
 namespace orbivane {
@@ -31,6 +33,11 @@ public:
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& filter) = 0;
     virtual std::optional<SaveAnswer> saveFileName(
         QWidget* parent, const QString& filter, const QString& startPath) = 0;
+
+    // How a drawing being opened becomes laser points, offered first; nothing when the user
+    // cancelled.
+    virtual std::optional<paths::PathOptions> drawingOptions(
+        QWidget* parent, const paths::PathOptions& offered) = 0;
 
     // A message with an OK button alone and no icon; returns when the user has closed it.
     virtual void showMessage(QWidget* parent, const QString& prompt, const QString& title) = 0;

@@ -172,6 +172,11 @@ void Form1::ShowMessage(const std::string& prompt, const std::string& title)
     dialogs_.showMessage(this, QString::fromStdString(prompt), QString::fromStdString(title));
 }
 
+void Form1::ShowNotice(const std::string& text)
+{
+    ShowMessage(text, kToolTitle);
+}
+
 void Form1::ShowFindings(const FileFindings& findings)
 {
     findings_ = findings;
@@ -206,6 +211,11 @@ std::optional<std::string> Form1::AskSaveFileName(std::span<const FileFilter> fi
         return std::nullopt;
     savePath_ = WithSuffixOf(answer->path, answer->filter);
     return savePath_.toStdString();
+}
+
+std::optional<paths::PathOptions> Form1::AskDrawingOptions(const paths::PathOptions& last)
+{
+    return dialogs_.drawingOptions(this, last);
 }
 
 // In the folder that Save would start in, with the ILDA filter alone.

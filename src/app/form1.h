@@ -78,10 +78,12 @@ public:
     void ShowSaved(const std::string& path) override;
     void ShowFrameNote(const std::string& note) override;
     void ShowMessage(const std::string& prompt, const std::string& title) override;
+    void ShowNotice(const std::string& text) override;
     void ShowFindings(const FileFindings& findings) override;
     void Post(std::function<void()> task) override;
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override;
+    std::optional<paths::PathOptions> AskDrawingOptions(const paths::PathOptions& last) override;
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override;
     bool AskOpenRepairedCopy(const std::string& told) override;
     Clock::time_point Now() override;

@@ -23,6 +23,9 @@ void CheckLoadedFile(ToolState& state)
 {
     state.window.ShowFindings({});
     const uint64_t load = ++state.checkedLoads;
+    // A drawing's frame is written as the format's rules ask; there is no file to check.
+    if (state.drawing)
+        return;
     state.findingsCheck.Start(state.settings.InputPath, [&state, load](FileFindings findings) {
         state.window.Post([&state, load, findings = std::move(findings)] {
             if (load == state.checkedLoads)

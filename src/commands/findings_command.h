@@ -10,7 +10,8 @@ namespace orbivane {
 
 // After a load: the line of the file loaded before goes, and the loaded file is checked
 // against the rules of the format on a thread beside the window, which shows the findings
-// once the check completes, unless another file has been loaded since.
+// once the check completes, unless another file has been loaded since. A drawing is not
+// checked.
 void CheckLoadedFile(ToolState& state);
 
 // The findings of a file in the order the window tells them: the errors first, then the

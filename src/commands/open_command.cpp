@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "commands/drawing_load.h"
 #include "commands/hold_commands.h"
 #include "commands/load.h"
 #include "rotation/view_lines.h"
@@ -16,7 +17,7 @@ struct LoadUndo {
     explicit LoadUndo(const ToolState& state)
         : inputPath(state.settings.InputPath), frameCounter(state.FrameCounter()),
           store(std::make_unique<FrameStore>(state.store)), heldFrame(state.heldFrame),
-          commands(state)
+          drawing(state.drawing), commands(state)
     {
     }
 
@@ -27,12 +28,14 @@ struct LoadUndo {
         state.ShowFrameCounter(frameCounter);
         state.store = *store;
         state.heldFrame = heldFrame;
+        state.drawing = drawing;
     }
 
     std::string inputPath;
     std::string frameCounter;
     std::unique_ptr<FrameStore> store;
     int32_t heldFrame;
+    std::optional<DrawnInput> drawing;
     CommandsBefore commands;
 };
 
@@ -66,7 +69,7 @@ void ReleaseCommands(ToolState& state, bool previewEnabled, bool saveEnabled)
 
 bool OpenCommand(ToolState& state, int32_t frame)
 {
-    const auto path = state.window.AskOpenFileName(kIldaFilter);
+    const auto path = state.window.AskOpenFileName(kInputFilter);
     if (!path)
         return false;
     return OpenFileCommand(state, *path, frame);
@@ -81,7 +84,12 @@ bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame)
     HoldCommands(state, true);
     bool loaded = false;
     try {
-        loaded = OpenILDA(state, frame);
+        if (IsDrawingPath(path)) {
+            loaded = OpenDrawing(state, frame);
+        } else {
+            state.drawing.reset();
+            loaded = OpenILDA(state, frame);
+        }
     } catch (const RunTimeFailure& failure) {
         undo.Restore(state);
         ReleaseCommands(state, undo.commands.preview, undo.commands.save);

@@ -4,7 +4,8 @@
 
 namespace orbivane {
 
-// The "..." command: asks for an input file and loads it with OpenILDA, with frame `frame`
+// The "..." command: asks for an input file and loads it with OpenILDA, or with OpenDrawing
+// where it is a drawing, with frame `frame`
 // in the store (kLastOfFile: its last, as every load in the window). Returns true when the
 // file was loaded. A cancel changes nothing; a refused or failed load tells the user
 // and leaves InputPath, Label1, Label9, the frame store, the picture and Preview and Save

@@ -57,15 +57,22 @@ InputFile::InputFile(const std::string& path) : path_(path)
     buffer_.resize(static_cast<size_t>(std::min<int64_t>(size_, kBufferSize)));
 }
 
+InputFile::InputFile(std::vector<uint8_t> bytes, const FileStamp& stamp)
+    : buffer_(std::move(bytes)), size_(static_cast<int64_t>(buffer_.size())), stamp_(stamp),
+      length_(size_)
+{
+}
+
 InputFile::~InputFile()
 {
     ahead_.reset();  // before the file it reads is closed
-    ::close(descriptor_);
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
 }
 
 void InputFile::ReadAheadOn()
 {
-    if (ahead_)
+    if (ahead_ || descriptor_ < 0)
         return;
     try {
         ahead_ = std::make_unique<ReadAhead>(descriptor_, kAheadPieceSize);
@@ -107,6 +114,8 @@ void InputFile::Fill(int64_t offset, size_t count, size_t readLength)
 {
     if (offset < 0)
         throw EndsEarly("a read before the start of the file");
+    if (descriptor_ < 0)
+        throw EndsEarly("the file ends early, at byte " + std::to_string(size_));
     if (ahead_ && TakeAhead(offset, count))
         return;
     // Beyond the length the file had when it was opened, only the bytes asked for are read.

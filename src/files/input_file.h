@@ -30,6 +30,8 @@ class InputFile {
 public:
     // Throws CannotOpen when the path names no readable regular file.
     explicit InputFile(const std::string& path);
+    // Bytes made in memory read as a file would be, stamped as the file they were made from.
+    InputFile(std::vector<uint8_t> bytes, const FileStamp& stamp);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;

@@ -240,8 +240,29 @@ uint8_t OutputFormatOf(const FrameStore& store)
 void WriteFrameHeader(ByteSink& output, uint8_t formatCode, int16_t pointCount, int32_t frameIndex,
     int32_t frameTotal)
 {
-    assert(formatCode == layout::kIndexed3D || formatCode == layout::kTrueColour3D);
+    assert(formatCode == layout::kIndexed3D || formatCode == layout::kTrueColour3D ||
+        formatCode == layout::kTrueColour2D);
     WriteHeader(output, formatCode, pointCount, frameIndex - 1, frameTotal);
+}
+
+void WriteDrawnFrameSection(ByteSink& output, std::span<const DrawnPoint> points)
+{
+    constexpr const layout::Record& kRecord = layout::k2DTrueColour;
+    CheckPointIndex(static_cast<int32_t>(points.size()));
+    const auto count = static_cast<int16_t>(points.size());
+    WriteFrameHeader(output, layout::kTrueColour2D, count, 1, 1);
+    uint8_t* records = output.Reserve(kRecord.size * points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const DrawnPoint& point = points[i];
+        uint8_t* record = records + kRecord.size * i;
+        PutWord(record + kRecord.x, HighByteFirst(point.x));
+        PutWord(record + kRecord.y, HighByteFirst(point.y));
+        record[kRecord.status] = point.blanked ? kBlanked : 0;
+        record[kRecord.blue] = point.colour.blue;
+        record[kRecord.green] = point.colour.green;
+        record[kRecord.red] = point.colour.red;
+    }
+    MarkLastRecord<kRecord>(records, 1, count, count);
 }
 
 void WritePoint(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "files/byte_sink.h"
 #include "ilda/frame_store.h"
@@ -11,7 +12,7 @@ namespace orbivane {
 // written as format 0, a true-colour one as format 4.
 uint8_t OutputFormatOf(const FrameStore& store);
 
-// The 32-byte header of a frame section of format code 0 or 4, company "Orbivane", frame
+// The 32-byte header of a frame section of format code 0, 4 or 5, company "Orbivane", frame
 // number index - 1.
 void WriteFrameHeader(ByteSink& output, uint8_t formatCode, int16_t pointCount, int32_t frameIndex,
     int32_t frameTotal);
@@ -47,6 +48,20 @@ struct TurnedFrame {
 // colours.
 void WriteFullFrameSection(ByteSink& output, const FrameStore& store, const TurnedFrame& turned,
     int16_t pointCount, int32_t frameIndex, int32_t frameTotal);
+
+// A point made for a 2D true-colour frame rather than read: its 16-bit coordinates, and
+// whether it is blanked, else lit in its colour.
+struct DrawnPoint {
+    int16_t x = 0;
+    int16_t y = 0;
+    bool blanked = true;
+    Rgb colour;
+};
+
+// The section of format 5 that holds points as frame 1 of 1: each record with the point's
+// coordinates and colour, its status the blanking bit (64) where it is blanked and the
+// last-point bit on the last point alone.
+void WriteDrawnFrameSection(ByteSink& output, std::span<const DrawnPoint> points);
 
 // A palette section of the palette's colours, company "Orbivane", palette number 0. It is no
 // frame: it counts towards no frame number and no total.

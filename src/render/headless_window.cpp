@@ -46,6 +46,11 @@ void HeadlessWindow::Tell(const std::string& text)
     std::fprintf(stderr, "orbivane-render: %s.\n", text.c_str());
 }
 
+void HeadlessWindow::ShowNotice(const std::string& text)
+{
+    Tell(text);
+}
+
 void HeadlessWindow::ShowMessage(const std::string& prompt, const std::string& title)
 {
     // The refusals of colour tables are fixed German texts that do not name the file.

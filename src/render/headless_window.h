@@ -28,6 +28,8 @@ public:
     void ShowSaved(const std::string&) override { }
     void ShowFrameNote(const std::string&) override { }
     void ShowMessage(const std::string& prompt, const std::string& title) override;
+    // On standard error at once: the command goes on.
+    void ShowNotice(const std::string& text) override;
     // The batch command checks with --check, never beside a load.
     void ShowFindings(const FileFindings&) override { }
     void Post(std::function<void()>) override { }
@@ -35,6 +37,11 @@ public:
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter>) override
     {
         return outputPath_;
+    }
+    // The command line's options, which the settings hold.
+    std::optional<paths::PathOptions> AskDrawingOptions(const paths::PathOptions& last) override
+    {
+        return last;
     }
     std::optional<std::string> AskFixedFileName(const std::string&) override
     {

@@ -10,6 +10,7 @@
 
 #include "commands/fix_command.h"
 #include "commands/open_command.h"
+#include "commands/points_command.h"
 #include "commands/save_command.h"
 #include "export/laser_sink.h"
 #include "files/stop_signals.h"
@@ -45,6 +46,18 @@ int Render(const orbivane::RenderOptions& options)
     if (orbivane::SaveCommand(*state) != orbivane::SaveResult::Written)
         return Fail(window);
     window.EndProgress();
+    return kWritten;
+}
+
+// The drawing's frame alone, unturned.
+int WritePoints(const orbivane::RenderOptions& options)
+{
+    orbivane::HeadlessWindow window(options.settings.InputPath, options.outputPath, false);
+    auto state = std::make_unique<orbivane::ToolState>(window);
+    state->settings = options.settings;
+    if (!orbivane::OpenCommand(*state) ||
+        orbivane::SavePointsCommand(*state) != orbivane::SaveResult::Written)
+        return Fail(window);
     return kWritten;
 }
 
@@ -155,6 +168,8 @@ int main(int argc, char** argv)
         return orbivane::CheckFiles(options.checkPaths, stdout);
     if (options.fix)
         return Fix(options);
+    if (options.points)
+        return WritePoints(options);
     if (options.listLasers)
         return ListLasers(options);
     if (options.sendTo)

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "commands/drawing_load.h"
+#include "render/drawing_options.h"
+
 namespace orbivane {
 
 std::string RenderUsage()
@@ -18,6 +21,7 @@ std::string RenderUsage()
            "       orbivane-render --list-lasers [HOST[:PORT]...]\n"
            "       orbivane-render --check FILE.ild...\n"
            "       orbivane-render --fix INPUT.ild OUTPUT.ild\n"
+           "       orbivane-render [drawing options] --points INPUT.svg OUTPUT.ild\n"
            "\n"
            "Turns one frame of INPUT.ild, or its sequence, and writes the turning animation\n"
            "to OUTPUT.ild, byte for byte as the window's Save does, or to OUTPUT.gif as an\n"
@@ -64,6 +68,11 @@ std::string RenderUsage()
         "  --list-lasers list the laser units that answer on the local networks, or at\n"
         "                the addresses given, one line a unit\n"
         "  --help        show this text\n"
+        "\n"
+        "An SVG drawing, INPUT.svg, may stand wherever INPUT.ild does: it becomes one frame of\n"
+        "laser points, with lengths in thousandths of the width of the drawing space:\n" +
+        DrawingOptionsUsage() +
+        "--points writes that frame alone, unturned, as an ILDA file.\n"
         "\n"
         "--check reads each FILE.ild and tells whether it keeps the rules of the ILDA format,\n"
         "one line per finding, each an error or a warning; it writes nothing. Exit status 0:\n"
@@ -184,11 +193,18 @@ struct FrameOptions {
     bool frame = false;
     bool range = false;
     bool laser = false;  // --pps, --service or --loop, which need --send
+    bool drawing = false;  // an option of how a drawing becomes points
+    bool other = false;  // any option but those, which --points does not take
 };
 
 void SetOption(RenderOptions& options, FrameOptions& given, const std::string& option,
     const std::string& value)
 {
+    if (SetDrawingOption(options.settings.DrawingOptions, option, value)) {
+        given.drawing = true;
+        return;
+    }
+    given.other = true;
     if (option == "--frame") {
         options.settings.Frame = ParseFrameNumber(option, value);
         given.frame = true;
@@ -298,6 +314,19 @@ void CheckFrameOptions(const Settings& settings, const FrameOptions& given)
             std::to_string(settings.To));
 }
 
+// The options of a drawing go with one, and --points with nothing else.
+void CheckDrawingOptions(
+    const RenderOptions& options, const FrameOptions& given, const std::vector<std::string>& files)
+{
+    const bool drawing = !files.empty() && IsDrawingPath(files[0]);
+    if (options.points && (given.other || options.sendTo || files.size() != 2 || !drawing))
+        throw std::invalid_argument(
+            "--points takes one INPUT.svg and one OUTPUT.ild, and options of a drawing alone");
+    if (given.drawing && !files.empty() && !drawing)
+        throw std::invalid_argument(
+            "the options of a drawing go with an INPUT.svg, not \"" + files[0] + "\"");
+}
+
 }  // namespace
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
@@ -324,15 +353,22 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         }
         if (argument == "--full-resolution") {
             options.settings.FullResolution = true;
+            frameOptions.other = true;
             continue;
         }
         if (argument == "--fit") {
             options.settings.Fit = true;
+            frameOptions.other = true;
             continue;
         }
         if (argument == "--loop") {
             options.loop = true;
             frameOptions.laser = true;
+            frameOptions.other = true;
+            continue;
+        }
+        if (argument == "--points") {
+            options.points = true;
             continue;
         }
         if (argument.size() > 2 && argument.rfind("--", 0) == 0) {
@@ -350,6 +386,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         files.push_back(argument);
     }
     CheckFrameOptions(options.settings, frameOptions);
+    CheckDrawingOptions(options, frameOptions, files);
     if (options.sendTo) {
         if (files.size() != 1)
             throw std::invalid_argument("--send takes one INPUT.ild and no OUTPUT");

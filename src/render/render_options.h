@@ -17,6 +17,8 @@ struct RenderOptions {
     std::vector<std::string> checkPaths;
     // --fix INPUT OUTPUT: a repaired copy of InputPath to outputPath instead of an export.
     bool fix = false;
+    // --points INPUT.svg OUTPUT: the drawing's frame alone, unturned, instead of an export.
+    bool points = false;
     // --send HOST[:PORT]: the laser that plays the animation, in place of OUTPUT; settings
     // hold --pps as ScanRate and --fps as PictureRate.
     std::optional<idn::Endpoint> sendTo;

@@ -25,6 +25,13 @@ InputFile& FileTable::OpenInput(int number, const std::string& path)
     return *inputs_[number];
 }
 
+InputFile& FileTable::OpenInputBytes(int number, std::vector<uint8_t> bytes, const FileStamp& stamp)
+{
+    CheckFree(number);
+    inputs_[number] = std::make_unique<InputFile>(std::move(bytes), stamp);
+    return *inputs_[number];
+}
+
 OutputFile& FileTable::OpenOutput(int number, const std::string& path)
 {
     CheckFree(number);

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -19,6 +20,8 @@ public:
 
     // Both throw CannotOpen, also when the number is in use.
     InputFile& OpenInput(int number, const std::string& path);
+    // Bytes made in memory, read as the file they stand for.
+    InputFile& OpenInputBytes(int number, std::vector<uint8_t> bytes, const FileStamp& stamp);
     OutputFile& OpenOutput(int number, const std::string& path);
 
     InputFile& Input(int number);

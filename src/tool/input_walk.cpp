@@ -66,7 +66,7 @@ bool RefuseNonImageData(ToolState& state, InputFile& input, const InputHeader& h
 std::optional<InputHeader> OpenInputFile(ToolState& state)
 {
     state.inputLooksLikeIlda = true;
-    InputFile& input = state.files.OpenInput(FileTable::kInput, state.settings.InputPath);
+    InputFile& input = state.OpenInput();
     InputClosing closingOnRefusal(state);
     state.window.PumpEvents();
     InputHeader header;

@@ -29,6 +29,7 @@ public:
     {
         window_.ShowMessage(prompt, title);
     }
+    void ShowNotice(const std::string& text) override { window_.ShowNotice(text); }
     void ShowFindings(const FileFindings& findings) override { window_.ShowFindings(findings); }
     void Post(std::function<void()> task) override { window_.Post(std::move(task)); }
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override
@@ -38,6 +39,10 @@ public:
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override
     {
         return window_.AskSaveFileName(filters);
+    }
+    std::optional<paths::PathOptions> AskDrawingOptions(const paths::PathOptions& last) override
+    {
+        return window_.AskDrawingOptions(last);
     }
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override
     {

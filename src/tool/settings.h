@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/errors.h"
+#include "paths/path_options.h"
 #include "rotation/direction.h"
 #include "tool/number_range.h"
 
@@ -79,6 +80,8 @@ struct Settings {
     int32_t To = kLastOfFile;
     uint8_t Pivot = kAboutSpace;
     std::string InputPath;
+    // How a drawing becomes laser points: the values last chosen when one was opened.
+    paths::PathOptions DrawingOptions;
 };
 
 // A frame number or a range that lies past the frames of the file.

@@ -20,6 +20,13 @@ void ToolState::ShowFrameCounter(const std::string& text)
     window.ShowFrameCounter(text);
 }
 
+InputFile& ToolState::OpenInput()
+{
+    if (drawing)
+        return files.OpenInputBytes(FileTable::kInput, drawing->bytes, drawing->stamp);
+    return files.OpenInput(FileTable::kInput, settings.InputPath);
+}
+
 void ToolState::ShowLoadedFrames()
 {
     const std::string frames = std::to_string(loadedFrames);

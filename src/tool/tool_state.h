@@ -8,6 +8,7 @@
 #include "files/input_file.h"
 #include "ilda/frame_store.h"
 #include "ilda/frames_in_file.h"
+#include "tool/drawn_input.h"
 #include "tool/file_findings.h"
 #include "tool/file_table.h"
 #include "tool/laser_mirror.h"
@@ -47,6 +48,13 @@ public:
     Settings settings;
     FrameStore store;
     FileTable files;
+    // Opens the input as input file number 1: the drawing's frame where a drawing is loaded,
+    // else the file InputPath names. Throws as FileTable::OpenInput does.
+    InputFile& OpenInput();
+
+    // The drawing loaded, whose frame stands for the file InputPath names; nothing while the
+    // input is an ILDA file.
+    std::optional<DrawnInput> drawing;
     // The frames of the file loaded last; 0 before the first load.
     int32_t loadedFrames = 0;
     // Where each of them begins, and that file as the load found it: while it is unchanged,

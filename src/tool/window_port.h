@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "paths/path_options.h"
 #include "rotation/view_lines.h"
 #include "tool/file_findings.h"
 
@@ -27,6 +28,8 @@ struct FileFilter {
 };
 
 inline const FileFilter kIldaFilter {".ild", "*.ild"};
+// What "..." opens: ILDA files and drawings.
+inline const FileFilter kInputFilter {"ILDA files and drawings", "*.ild *.svg"};
 inline const FileFilter kGifFilter {"Animated GIF", "*.gif"};
 // What Save can write; the first is the one offered first.
 inline const std::array<FileFilter, 2> kSaveFilters {kIldaFilter, kGifFilter};
@@ -75,6 +78,8 @@ public:
     virtual void ShowFrameNote(const std::string& note) = 0;
 
     virtual void ShowMessage(const std::string& prompt, const std::string& title) = 0;
+    // A remark about the input that does not stop its load: what a drawing left out.
+    virtual void ShowNotice(const std::string& text) = 0;
     // A line that tells how many rules of the format the loaded file breaks, with a way to
     // see the findings and to save a repaired copy; none while rulesBroken is 0.
     virtual void ShowFindings(const FileFindings& findings) = 0;
@@ -85,6 +90,10 @@ public:
     // filters; the chosen path is what decides what is written.
     virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;
     virtual std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) = 0;
+    // How the drawing being opened is to become laser points, last offered first; nothing
+    // when the user cancelled, and the drawing is then not opened.
+    virtual std::optional<paths::PathOptions> AskDrawingOptions(
+        const paths::PathOptions& last) = 0;
     // The name of a repaired copy of the input, suggested is offered first.
     virtual std::optional<std::string> AskFixedFileName(const std::string& suggested) = 0;
     // Tells told and asks whether the repaired copy just saved is to be opened in place of the

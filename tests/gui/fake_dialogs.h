@@ -35,6 +35,16 @@ public:
         return SaveAnswer {*path, chosen};
     }
 
+    // Takes the options as offered unless told to cancel.
+    std::optional<paths::PathOptions> drawingOptions(
+        QWidget*, const paths::PathOptions& offered) override
+    {
+        offeredDrawingOptions.append(offered);
+        if (cancelDrawingOptions)
+            return std::nullopt;
+        return offered;
+    }
+
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override
     {
         messages.append({prompt, title});
@@ -55,6 +65,7 @@ public:
     QList<QString> openAnswers;
     QList<QString> saveAnswers;
     QList<bool> askAnswers;
+    bool cancelDrawingOptions = false;
     // The filter selected with each save answer; the first offered when none is left.
     QList<QString> saveFilterChoices;
 
@@ -66,6 +77,7 @@ public:
     QStringList questions;
     QList<std::pair<QString, QString>> buttons;  // the captions of each question's two answers
     QList<Tone> tones;
+    QList<paths::PathOptions> offeredDrawingOptions;
 
 private:
     std::optional<QString> Answer(QList<QString>& answers, const QString& filter)

@@ -225,7 +225,8 @@ QStringList Form1CommandsTest::FolderEntries(const QTemporaryDir& folder)
 void Form1CommandsTest::cancelledOpenChangesNothing()
 {
     Click(*form_, "cmdOpen");
-    QCOMPARE(dialogs_->filters, QStringList {".ild (*.ild);;All files (*)"});
+    QCOMPARE(dialogs_->filters,
+        QStringList {"ILDA files and drawings (*.ild *.svg);;All files (*)"});
     QCOMPARE(Caption(*form_, "Label1"), "File not selected");
     QVERIFY(!IsEnabled(*form_, "cmdPreview"));
     QVERIFY(!IsEnabled(*form_, "cmdSave"));

@@ -138,6 +138,8 @@ public:
         messages.push_back({prompt, title});
     }
 
+    void ShowNotice(const std::string& text) override { notices.push_back(text); }
+
     void ShowFindings(const FileFindings& shown) override { findings.push_back(shown); }
 
     // Kept until RunPosted, as the desktop runs them at its next handling of events.
@@ -167,6 +169,17 @@ public:
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> offered) override
     {
         return Answer(saveAnswers, {offered.begin(), offered.end()});
+    }
+
+    // The options offered are recorded; with no answer scripted, they are taken as offered.
+    std::optional<paths::PathOptions> AskDrawingOptions(const paths::PathOptions& last) override
+    {
+        offeredDrawingOptions.push_back(last);
+        if (drawingAnswers.empty())
+            return last;
+        auto answer = drawingAnswers.front();
+        drawingAnswers.pop_front();
+        return answer;
     }
 
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override
@@ -206,6 +219,7 @@ public:
     std::deque<std::optional<std::string>> saveAnswers;
     // Whether to open a repaired copy; none left: "Keep this file".
     std::deque<bool> openCopyAnswers;
+    std::deque<std::optional<paths::PathOptions>> drawingAnswers;
 
     // Record.
     int pumps = 0;
@@ -215,6 +229,8 @@ public:
     std::vector<Line> picture;  // the lines drawn since the last clear
     std::vector<std::vector<Line>> views;  // the lines drawn after each clear
     std::vector<Message> messages;
+    std::vector<std::string> notices;
+    std::vector<paths::PathOptions> offeredDrawingOptions;
     std::vector<std::string> laserStops;  // why the laser output stopped, each time
     std::vector<PreviewLine> laserPicture;  // the picture's lines in the laser's colours
     Clock::time_point now {};

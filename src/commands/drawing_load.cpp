@@ -1,0 +1,46 @@
+#include "commands/drawing_load.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "commands/load.h"
+#include "paths/laser_points.h"
+#include "svg/svg_drawing.h"
+
+namespace orbivane {
+
+bool IsDrawingPath(const std::string& path)
+{
+    constexpr std::string_view kSuffix = ".svg";
+    if (path.size() < kSuffix.size())
+        return false;
+    return std::equal(kSuffix.begin(), kSuffix.end(), path.end() - kSuffix.size(),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool OpenDrawing(ToolState& state, int32_t frame)
+{
+    const std::string& path = state.settings.InputPath;
+    InputFile file(path);
+    const svg::Drawing drawing = svg::ReadDrawingFile(file);
+    const std::string leftOut = svg::LeftOutNote(drawing);
+    if (drawing.paths.empty()) {
+        state.window.ShowMessage("\"" + path + "\" cannot be opened: the drawing holds no path" +
+                (leftOut.empty() ? "" : " (" + leftOut + ")") + ".",
+            kToolTitle);
+        return false;
+    }
+    const auto options = state.window.AskDrawingOptions(state.settings.DrawingOptions);
+    if (!options)
+        return false;
+    state.settings.DrawingOptions = *options;
+    state.drawing =
+        DrawnInput {FrameFileOf(paths::LaserPointsOf(drawing.paths, *options)), file.Stamp()};
+    if (!OpenILDA(state, frame))
+        return false;
+    if (!leftOut.empty())
+        state.window.ShowNotice("\"" + path + "\": " + leftOut);
+    return true;
+}
+
+}  // namespace orbivane
