@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <fstream>
 #include <thread>
 
 #include "commands/laser_commands.h"
@@ -427,6 +428,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, LaserSendPlays,
         SendCase {"sequence_full_resolution", true,
             {"--source", "sequence", "--full-resolution", "--direction", "clockwise"}, 100000}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A drawing plays as the file of its points, which --points writes, is saved.
+TEST_F(LaserSendProgram, ADrawingPlaysTheFramesSaveWritesOfItsPoints)
+{
+    const std::string drawing = PathOf("logo.svg");
+    std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0 H50 "
+                              "C 80 0, 80 40, 50 40 Z\" stroke=\"lime\" fill=\"none\"/></svg>";
+    const std::string points = PathOf("points.ild");
+    ASSERT_EQ(Run({"--points", "--lit-step", "20", drawing, points}).ShellStatus(), 0);
+    const std::vector<std::string> options {"--frames", "10", "--direction", "clockwise"};
+    const Frames saved = SavedFrames(options, points);
+    FakeLaserUnit unit;
+    std::vector<std::string> send = options;
+    send.insert(send.end(), {"--lit-step", "20", "--fps", "50", "--send", unit.Address(), drawing});
+    const auto result = Run(send);
+    ASSERT_EQ(result.ShellStatus(), 0) << result.standardError;
+    ASSERT_TRUE(unit.WaitFor(HasClosed));
+    Frames received = Distinct(DecodeStream(unit.Arrivals()));
+    received.pop_back();  // the dark frame of the close
+    EXPECT_EQ(received, saved);
+}
 
 class LaserSendStopped : public LaserSendProgram, public ::testing::WithParamInterface<int> { };
 

@@ -3,13 +3,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/desktop_dialogs.h"
+#include "app/drawing_dialog.h"
 #include "app/save_name.h"
 
 using orbivane::DesktopDialogs;
@@ -24,6 +29,7 @@ private slots:
     void filtersNameTheirSuffix();
     void theSuggestedNameKeepsTheInputsNameUpToItsSuffix_data();
     void theSuggestedNameKeepsTheInputsNameUpToItsSuffix();
+    void theDrawingsOptionsAreThoseTypedOrNoneOnCancel();
 
 private:
     QTemporaryDir folder_;
@@ -140,6 +146,42 @@ void DesktopDialogsTest::theSuggestedNameKeepsTheInputsNameUpToItsSuffix()
     orbivane::Settings settings;
     settings.InputPath = input.toStdString();
     QCOMPARE(orbivane::SuggestedSavePath(settings), suggested);
+}
+
+// The dialog offers the values given, within the options' limits, and gives back what was
+// typed, the options it does not show as given.
+void DesktopDialogsTest::theDrawingsOptionsAreThoseTypedOrNoneOnCancel()
+{
+    orbivane::paths::PathOptions offered;
+    offered.litStep = 12.5;
+    offered.endDwell = 9;
+    for (const bool accept : {true, false}) {
+        DesktopDialogs dialogs;
+        QTimer::singleShot(0, [accept] {
+            auto* dialog =
+                dynamic_cast<orbivane::DrawingDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            auto* litStep = qobject_cast<QDoubleSpinBox*>(dialog->box("lit-step"));
+            QCOMPARE(litStep->value(), 12.5);
+            QCOMPARE(litStep->maximum(), 100.0);
+            QTest::keyClick(litStep, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(litStep, "6.5");
+            auto* dwell = qobject_cast<QSpinBox*>(dialog->box("corner-dwell"));
+            dwell->setValue(1000);  // held at its limit
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        const auto chosen = dialogs.drawingOptions(nullptr, offered);
+        if (!accept) {
+            QVERIFY(!chosen);
+            continue;
+        }
+        QVERIFY(chosen);
+        orbivane::paths::PathOptions expected = offered;
+        expected.litStep = 6.5;
+        expected.cornerDwell = 100;
+        QVERIFY(*chosen == expected);
+    }
 }
 
 QTEST_MAIN(DesktopDialogsTest)

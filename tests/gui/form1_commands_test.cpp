@@ -142,6 +142,7 @@ private slots:
     void blankedLeavesWhatIsSavedAlone_data();
     void blankedLeavesWhatIsSavedAlone();
     void aFrameOfBlankedPointsAloneSaysSo();
+    void aDrawingOpensThroughItsOptionsAndTellsWhatItLeftOut();
 
 private:
     void WaitForTheCheck();
@@ -225,8 +226,8 @@ QStringList Form1CommandsTest::FolderEntries(const QTemporaryDir& folder)
 void Form1CommandsTest::cancelledOpenChangesNothing()
 {
     Click(*form_, "cmdOpen");
-    QCOMPARE(dialogs_->filters,
-        QStringList {"ILDA files and drawings (*.ild *.svg);;All files (*)"});
+    QCOMPARE(
+        dialogs_->filters, QStringList {"ILDA files and drawings (*.ild *.svg);;All files (*)"});
     QCOMPARE(Caption(*form_, "Label1"), "File not selected");
     QVERIFY(!IsEnabled(*form_, "cmdPreview"));
     QVERIFY(!IsEnabled(*form_, "cmdSave"));
@@ -919,6 +920,38 @@ void Form1CommandsTest::aFrameOfBlankedPointsAloneSaysSo()
     QCOMPARE(Caption(*form_, "lblStatus"), "Saved out.ild");
     Type(*form_, "Label15", "3");
     QCOMPARE(Caption(*form_, "lblStatus"), "Frame 3 of 4: its 3 points are all blanked");
+}
+
+// A drawing asks how it becomes points, loads as one frame that Save writes, is checked for
+// nothing, and tells what it left out; cancelled in its dialog it changes nothing.
+void Form1CommandsTest::aDrawingOpensThroughItsOptionsAndTellsWhatItLeftOut()
+{
+    const QString good = WriteInput("two.ild", TwoFrames());
+    Open(good);
+    WaitForTheCheck();
+    const QString drawing = folder_.filePath("logo.svg");
+    QFile file(drawing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"3\" "
+               "stroke=\"red\"/><text>hi</text></svg>");
+    file.close();
+    dialogs_->cancelDrawingOptions = true;
+    Open(drawing);
+    QCOMPARE(InputPathCaption(*form_), good);
+    QCOMPARE(Caption(*form_, "Label9"), "2");
+    QVERIFY(dialogs_->messages.isEmpty());
+    dialogs_->cancelDrawingOptions = false;
+    Open(drawing);
+    QCOMPARE(dialogs_->offeredDrawingOptions.size(), 2);
+    QVERIFY(dialogs_->offeredDrawingOptions.last() == orbivane::paths::PathOptions {});
+    QCOMPARE(InputPathCaption(*form_), drawing);
+    QCOMPARE(Caption(*form_, "Label9"), "1");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(dialogs_->messages.first().first, "\"" + drawing + "\": left out: 1 text element");
+    QVERIFY(!form_->preview().lines().empty());
+    QVERIFY(CommandsIdle());
+    WaitForTheCheck();
+    QVERIFY(!form_->findChild<QLabel*>("lblFindings")->isVisible());
 }
 
 QTEST_MAIN(Form1CommandsTest)
