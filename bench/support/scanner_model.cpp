@@ -12,12 +12,8 @@ namespace {
 // The share of the way the beam lags behind at each point: b(k) = 0.65 b(k-1) + 0.35 p(k).
 constexpr double kKept = 0.65;
 
+using paths::Distance;
 using paths::Point;
-
-double Distance(Point a, Point b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 double DistanceToLine(Point p, Point a, Point b)
 {

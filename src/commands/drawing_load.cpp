@@ -18,24 +18,36 @@ bool IsDrawingPath(const std::string& path)
         [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+namespace {
+
+bool RefuseNoPath(ToolState& state, const std::string& leftOut)
+{
+    state.window.ShowMessage("\"" + state.settings.InputPath +
+            "\" cannot be opened: the drawing holds no path" +
+            (leftOut.empty() ? "" : " (" + leftOut + ")") + ".",
+        kToolTitle);
+    return false;
+}
+
+}  // namespace
+
 bool OpenDrawing(ToolState& state, int32_t frame)
 {
     const std::string& path = state.settings.InputPath;
     InputFile file(path);
     const svg::Drawing drawing = svg::ReadDrawingFile(file);
     const std::string leftOut = svg::LeftOutNote(drawing);
-    if (drawing.paths.empty()) {
-        state.window.ShowMessage("\"" + path + "\" cannot be opened: the drawing holds no path" +
-                (leftOut.empty() ? "" : " (" + leftOut + ")") + ".",
-            kToolTitle);
-        return false;
-    }
+    if (drawing.paths.empty())
+        return RefuseNoPath(state, leftOut);
     const auto options = state.window.AskDrawingOptions(state.settings.DrawingOptions);
     if (!options)
         return false;
     state.settings.DrawingOptions = *options;
-    state.drawing =
-        DrawnInput {FrameFileOf(paths::LaserPointsOf(drawing.paths, *options)), file.Stamp()};
+    // Paths whose places are no numbers are not drawn.
+    const std::vector<paths::LaserPoint> points = paths::LaserPointsOf(drawing.paths, *options);
+    if (points.empty())
+        return RefuseNoPath(state, leftOut);
+    state.drawing = DrawnInput {FrameFileOf(points), file.Stamp()};
     if (!OpenILDA(state, frame))
         return false;
     if (!leftOut.empty())

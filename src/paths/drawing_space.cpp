@@ -28,17 +28,12 @@ struct Box {
     }
 };
 
-Point Lerp(Point a, Point b, double t)
-{
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
 Point CubicAt(Point p0, Point p1, Point p2, Point p3, double t)
 {
-    const Point a = Lerp(p0, p1, t);
-    const Point b = Lerp(p1, p2, t);
-    const Point c = Lerp(p2, p3, t);
-    return Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
+    const Point a = Between(p0, p1, t);
+    const Point b = Between(p1, p2, t);
+    const Point c = Between(p2, p3, t);
+    return Between(Between(a, b, t), Between(b, c, t), t);
 }
 
 // Where in (0, 1) one coordinate of a cubic curve turns: the roots of its derivative,
@@ -99,11 +94,28 @@ struct Placing {
     }
 };
 
+bool IsFinite(Point point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+// A path drawn: one with segments, all of whose places are numbers.
+bool IsDrawn(const Path& path)
+{
+    if (path.segments.empty() || !IsFinite(path.start))
+        return false;
+    return std::all_of(path.segments.begin(), path.segments.end(), [](const Segment& segment) {
+        return IsFinite(segment.end) &&
+            (segment.kind == Segment::Kind::Line ||
+                (IsFinite(segment.control1) && IsFinite(segment.control2)));
+    });
+}
+
 Placing PlacingOf(std::span<const Path> paths)
 {
     Box box;
     for (const Path& path : paths)
-        if (!path.segments.empty())
+        if (IsDrawn(path))
             AddPathToBox(path, box);
     Placing placing;
     placing.centre = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
@@ -111,11 +123,6 @@ Placing PlacingOf(std::span<const Path> paths)
     if (longer > 0)
         placing.scale = kSpaceWidth * (1 - 2 * kMargin) / longer;
     return placing;
-}
-
-double Distance(Point a, Point b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 void AddNode(std::vector<Point>& nodes, Point node)
@@ -131,7 +138,8 @@ void AddCurve(std::vector<Point>& nodes, Point p0, Point p1, Point p2, Point p3,
     const double m = std::max(Distance({p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y}, {}),
         Distance({p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y}, {}));
     const double lines = std::ceil(std::sqrt(0.75 * m / tolerance));
-    const int count = std::clamp(static_cast<int>(std::min(lines, 1e9)), 1, kMostLinesOfCurve);
+    const int count =
+        lines < kMostLinesOfCurve ? std::max(1, static_cast<int>(lines)) : kMostLinesOfCurve;
     for (int i = 1; i < count; ++i)
         AddNode(nodes, CubicAt(p0, p1, p2, p3, static_cast<double>(i) / count));
     AddNode(nodes, p3);
@@ -170,7 +178,7 @@ std::vector<Polyline> FitIntoDrawingSpace(std::span<const Path> paths, double fl
     const double tolerance = UnitsOf(flatness);
     std::vector<Polyline> lines;
     for (const Path& path : paths)
-        if (!path.segments.empty())
+        if (IsDrawn(path))
             lines.push_back(PolylineOf(path, placing, tolerance));
     return lines;
 }

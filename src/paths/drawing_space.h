@@ -34,8 +34,8 @@ struct Polyline {
 // The paths moved, and scaled by one factor on both axes (y turned upwards), so that the box
 // around them lies in the middle of the drawing space with kMargin of the width free beyond
 // its longer side; their curves cut into lines that lie at most flatness (thousandths of the
-// width) from them. A path without segments is left out; a drawing of one place lies in the
-// middle.
+// width) from them. A path without segments, or with a place that is no number (infinite),
+// is left out; a drawing of one place lies in the middle.
 std::vector<Polyline> FitIntoDrawingSpace(std::span<const Path> paths, double flatness);
 
 }  // namespace orbivane::paths

@@ -13,16 +13,6 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr Colour kDark {0, 0, 0};
 
-double Distance(Point a, Point b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-Point Lerp(Point a, Point b, double t)
-{
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
 // How far, in radians, a line through three places turns at the middle one.
 double TurnAt(Point before, Point at, Point after)
 {
@@ -79,7 +69,7 @@ public:
         const Point from = at_;
         const auto steps = static_cast<int>(std::ceil(distance / blankStep_));
         for (int k = 1; k < steps; ++k)
-            Put(Lerp(from, target, static_cast<double>(k) / steps), kDark, 1, true);
+            Put(Between(from, target, static_cast<double>(k) / steps), kDark, 1, true);
         Put(target, kDark, 1, true);
     }
 
@@ -128,7 +118,7 @@ private:
                 ++line;
             }
             const double within = costs[line] > 0 ? (reached - before) / costs[line] : 0;
-            Put(Lerp(nodes[first + line], nodes[first + line + 1], within), colour, 1, false);
+            Put(Between(nodes[first + line], nodes[first + line + 1], within), colour, 1, false);
         }
         Put(nodes[last], colour, 1, false);
     }

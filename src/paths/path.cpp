@@ -1,6 +1,18 @@
 #include "paths/path.h"
 
+#include <cmath>
+
 namespace orbivane::paths {
+
+double Distance(Point a, Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+Point Between(Point a, Point b, double t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 Segment LineTo(Point end)
 {

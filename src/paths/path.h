@@ -17,6 +17,10 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+double Distance(Point a, Point b);
+// The place a share t of the way from a to b.
+Point Between(Point a, Point b, double t);
+
 struct Colour {
     uint8_t red = 255;
     uint8_t green = 255;
