@@ -31,28 +31,32 @@ bool RefuseNoPath(ToolState& state, const std::string& leftOut)
 
 }  // namespace
 
-bool OpenDrawing(ToolState& state, int32_t frame)
+bool OpenPaths(ToolState& state, std::span<const paths::Path> paths, const FileStamp& stamp,
+    const std::string& leftOut, int32_t frame)
 {
-    const std::string& path = state.settings.InputPath;
-    InputFile file(path);
-    const svg::Drawing drawing = svg::ReadDrawingFile(file);
-    const std::string leftOut = svg::LeftOutNote(drawing);
-    if (drawing.paths.empty())
+    if (paths.empty())
         return RefuseNoPath(state, leftOut);
     const auto options = state.window.AskDrawingOptions(state.settings.DrawingOptions);
     if (!options)
         return false;
     state.settings.DrawingOptions = *options;
     // Paths whose places are no numbers are not drawn.
-    const std::vector<paths::LaserPoint> points = paths::LaserPointsOf(drawing.paths, *options);
+    const std::vector<paths::LaserPoint> points = paths::LaserPointsOf(paths, *options);
     if (points.empty())
         return RefuseNoPath(state, leftOut);
-    state.drawing = DrawnInput {FrameFileOf(points), file.Stamp()};
+    state.drawing = DrawnInput {FrameFileOf(points), stamp};
     if (!OpenILDA(state, frame))
         return false;
     if (!leftOut.empty())
-        state.window.ShowNotice("\"" + path + "\": " + leftOut);
+        state.window.ShowNotice("\"" + state.settings.InputPath + "\": " + leftOut);
     return true;
+}
+
+bool OpenDrawing(ToolState& state, int32_t frame)
+{
+    InputFile file(state.settings.InputPath);
+    const svg::Drawing drawing = svg::ReadDrawingFile(file);
+    return OpenPaths(state, drawing.paths, file.Stamp(), svg::LeftOutNote(drawing), frame);
 }
 
 }  // namespace orbivane

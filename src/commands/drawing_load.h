@@ -3,8 +3,10 @@
 // A drawing (an SVG file) opened as the input: turned into one frame of laser points, which
 // is loaded as a file of one frame would be.
 
+#include <span>
 #include <string>
 
+#include "paths/path.h"
 #include "tool/tool_state.h"
 
 namespace orbivane {
@@ -12,13 +14,18 @@ namespace orbivane {
 // Whether the path names a drawing rather than an ILDA file: it ends in ".svg", in any case.
 bool IsDrawingPath(const std::string& path);
 
-// Reads the drawing InputPath names, asks how it is to become laser points (remembered in
-// settings.DrawingOptions), turns it into one frame and loads that as OpenILDA loads a file,
-// frame `frame` of its one frame. What the drawing left out is told once the load completes.
-// Returns false when the user cancelled, or when the drawing holds no path to draw, which is
-// told. Throws RunTimeFailure where it cannot be read, is no SVG drawing or needs more points
-// than a frame holds. Where the load does not complete, state.drawing may hold the new
-// drawing; the open command puts back what was.
+// Paths as the input, whatever made them, standing for InputPath as it was when stamp was
+// taken: asks how they are to become laser points (remembered in settings.DrawingOptions),
+// turns them into one frame and loads that as OpenILDA loads a file, frame `frame` of its one
+// frame. leftOut (what was left out of them, "" for nothing) is told once the load completes.
+// Returns false when the user cancelled, or when there is no path to draw, which is told.
+// Throws RunTimeFailure where they need more points than a frame holds. Where the load does
+// not complete, state.drawing may hold the new frame; the open command puts back what was.
+bool OpenPaths(ToolState& state, std::span<const paths::Path> paths, const FileStamp& stamp,
+    const std::string& leftOut, int32_t frame);
+
+// Reads the drawing InputPath names and opens its paths with OpenPaths, telling what the
+// drawing left out. Throws RunTimeFailure also where it cannot be read or is no SVG drawing.
 bool OpenDrawing(ToolState& state, int32_t frame);
 
 }  // namespace orbivane
