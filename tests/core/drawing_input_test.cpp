@@ -177,7 +177,7 @@ TEST_P(DrawingProgram, WritesWhatItWritesOfTheFileOfItsPoints)
     const auto made = Run({"--points", "--corner-dwell", "6", drawing, points});
     ASSERT_EQ(made.ShellStatus(), 0) << made.standardError;
     EXPECT_EQ(
-        made.standardError, "orbivane-render: \"" + drawing + "\": left out: 1 text element\n");
+        made.standardError, "orbivane-render: \"" + drawing + "\": left out: 1 text element.\n");
     paths::PathOptions options;
     options.cornerDwell = 6;
     EXPECT_EQ(testing::ReadAll(points), PointsFileOf(kDrawing, options));
