@@ -8,7 +8,7 @@ namespace orbivane {
 namespace {
 
 // Frame `frame` of the table read into the store from where it begins, in the palette in
-// effect for it.
+// effect for it, or in the colours of its colour table.
 void ReadFrameAt(ToolState& state, const FrameTable& frames, int32_t frame)
 {
     InputFile& input = state.files.Input(FileTable::kInput);
@@ -20,6 +20,7 @@ void ReadFrameAt(ToolState& state, const FrameTable& frames, int32_t frame)
             ReadPalette(input, frame, walk);
         }
         walk.position = start.section;
+        walk.table = start.table;
         const uint8_t code = ReadSectionCode(input, start.section, frame);
         ReadSection(input, state.store, frame, code, walk, [] {}, [](int32_t) {});
     } catch (const EndsEarly&) {

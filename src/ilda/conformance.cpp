@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "ilda/colour_table.h"
 #include "ilda/default_palette.h"
+#include "ilda/file_sections.h"
 #include "ilda/header_fields.h"
 #include "ilda/layout.h"
 #include "ilda/numbers.h"
@@ -94,7 +96,7 @@ class ConformanceCheck {
 public:
     ConformanceCheck(InputFile& input, const std::function<void(const Finding&)>& onFinding,
         const std::atomic<bool>* stop)
-        : input_(input), onFinding_(onFinding), stop_(stop)
+        : input_(input), onFinding_(onFinding), stop_(stop), sections_(input)
     {
     }
 
@@ -118,36 +120,42 @@ public:
     }
 
 private:
-    // Checks the section at position_ and moves behind it; false where the walk ends.
+    // Checks the next section of the walk; false where the walk ends.
     bool NextSection()
     {
-        const int64_t left = input_.Size() - (position_ - 1);
-        if (left == 0) {
+        const Section section = sections_.Next();
+        switch (section.kind) {
+        case SectionKind::kFileEnd:
             Find(Rule::kNoEndSection, 0, "no end section (a header of 0 records) at the end");
             return false;
-        }
-        if (left < static_cast<int64_t>(layout::kHeaderSize))
-            return CutShort(0, "the section " + Place() + " is cut short by the end of the file");
-        const uint8_t* header = input_.PeekAt(position_, layout::kHeaderSize);
-        const uint8_t code = header[layout::kFormatCode];
-        const uint16_t count = header_fields::PointCount(header);
-        if (position_ == 1)
-            signedFile_ = header_fields::HasSignature(header);
-        if (count == 0)
-            return EndSection(header);
-        if (!header_fields::HasSignature(header)) {
-            if (signedFile_)
-                return EndsWithoutSignature();
-            LacksSignature(code);
-        }
-        if (!layout::IsImage(code) && code != layout::kPalette)
+        case SectionKind::kCutHeader:
             return CutShort(0,
-                "the section " + Place() + " has format code " + Number(code) +
+                (section.table != 0 ? "the frame of the colour table (format 3) "
+                                    : "the section ") +
+                    Place() + " is cut short by the end of the file");
+        case SectionKind::kUnsigned:
+            return EndsWithoutSignature();
+        default:
+            break;
+        }
+        const uint8_t* header = input_.PeekAt(section.position, layout::kHeaderSize);
+        if (section.kind == SectionKind::kEndSection)
+            return EndSection(header, section);
+        if (!section.signature)
+            LacksSignature(section.formatCode);
+        switch (section.kind) {
+        case SectionKind::kOtherCode:
+            return CutShort(0,
+                "the section " + Place() + " has format code " + Number(section.formatCode) +
                     ", not one of 0, 1, 2, 4 and 5; the rest of the file is not checked",
                 Rule::kFormatCode);
-        if (code == layout::kPalette)
-            return Palette(header, count);
-        return Frame(header, code, count);
+        case SectionKind::kPalette:
+            return Palette(header, section);
+        case SectionKind::kColourTable:
+            return ColourTable(section);
+        default:
+            return Frame(header, section);
+        }
     }
 
     // In a file that begins with the signature, a header without it ends the frames, as the
@@ -190,20 +198,20 @@ private:
                 names);
     }
 
-    bool EndSection(const uint8_t* header)
+    bool EndSection(const uint8_t* header, const Section& section)
     {
-        if (!header_fields::HasSignature(header))
+        if (!section.signature)
             Find(Rule::kSignature, 0, "the end section lacks the \"ILDA\" signature");
         CheckFields(header, 0, 0, "the end section's");
-        const int64_t after =
-            input_.Size() - (position_ - 1) - static_cast<int64_t>(layout::kHeaderSize);
+        const int64_t after = input_.Size() - (section.Records() - 1);
         if (after > 0)
             Find(Rule::kBytesAfterEnd, 0, Bytes(after) + " after the end section");
         return false;
     }
 
-    bool Palette(const uint8_t* header, uint16_t count)
+    bool Palette(const uint8_t* header, const Section& section)
     {
+        const uint16_t count = section.count;
         const int64_t palette = ++palettes_;
         CheckFields(header, 0, palette, "its");
         if (count < 2)
@@ -216,18 +224,34 @@ private:
         if (total != 0)
             Find(Rule::kPaletteTotal, 0, palette,
                 "its frame-total bytes are not 0 (they give " + Number(total) + ")", 1, total);
-        const int64_t end = RecordsAt() + static_cast<int64_t>(layout::kPaletteEntrySize) * count;
-        if (end - 1 > input_.Size())
+        if (!section.whole)
             return CutShort(0, "the palette " + Place() + " is cut short by the end of the file");
         colours_ = std::min<int>(count, layout::kMaxPaletteColours);
         paletteRead_ = true;
-        position_ = end;
         return true;
     }
 
-    bool Frame(const uint8_t* header, uint8_t code, uint16_t count)
+    // A colour table that colours no frame; the walk goes on at the section after it.
+    bool ColourTable(const Section& section)
     {
+        if (!section.whole)
+            return CutShort(0,
+                "the colour table (format 3) " + Place() + " is cut short by the end of the file");
+        Find(section.fault == TableFault::kOtherCount ? Rule::kColourTableCount
+                                                      : Rule::kColourTableAlone,
+            0, TableFaultText(section, Place()));
+        return true;
+    }
+
+    bool Frame(const uint8_t* header, const Section& section)
+    {
+        const uint8_t code = section.formatCode;
+        const uint16_t count = section.count;
         const int64_t frame = ++frames_;
+        if (section.table != 0)
+            Find(Rule::kColourTable, frame, 0,
+                "its colours come from a colour table (format 3) before it, a section outside "
+                "the format's codes 0, 1, 2, 4 and 5, which most players refuse");
         CheckFields(header, frame, 0, "its");
         CheckCount(frame, count);
         const uint16_t number = Unsigned16(header + layout::kFrameNumber);
@@ -239,15 +263,17 @@ private:
         lowestTotal_ = std::min<int64_t>(lowestTotal_, total);
         highestTotal_ = std::max<int64_t>(highestTotal_, total);
         const auto size = static_cast<int64_t>(layout::RecordOf(code).size);
-        const int64_t records = RecordsAt();
+        const int64_t records = section.Records();
         const int64_t present = std::min<int64_t>(count, (input_.Size() - (records - 1)) / size);
+        // The colours of a colour table take the place of the indices.
+        const int colours = section.table != 0 ? layout::kMaxPaletteColours : Colours(code);
         RecordTally tally;
         uint8_t lastStatus = 0;
         for (int64_t j = 1; j <= present;) {
             const InputFile::Run run =
                 input_.RunAt(records + (j - 1) * size, static_cast<size_t>(size));
             const int64_t inRun = std::min(present - j + 1, static_cast<int64_t>(run.size) / size);
-            TallyRecordsOf(code, run.data, j, inRun, count, Colours(code), tally);
+            TallyRecordsOf(code, run.data, j, inRun, count, colours, tally);
             lastStatus =
                 run.data[static_cast<size_t>(size * (inRun - 1)) + layout::RecordOf(code).status];
             j += inRun;
@@ -260,7 +286,6 @@ private:
         if ((lastStatus & layout::kLastPointBit) == 0)
             Find(Rule::kLastPointMissing, frame, 0,
                 "its last point lacks the last-point bit (128)");
-        position_ = records + size * count;
         return true;
     }
 
@@ -305,31 +330,31 @@ private:
     int Colours(uint8_t code) const { return layout::RecordOf(code).trueColour ? 256 : colours_; }
 
     // The frame totals come last, as the number they must give is known only at the end: the
-    // headers are read again, each one alone.
+    // headers are walked again, each one alone.
     void FindDifferingTotals()
     {
-        int64_t position = 1;
+        FileSections sections(input_, sections_.SignedFile());
         for (int64_t frame = 1; frame <= frames_;) {
-            const uint8_t* header = input_.PeekAt(position, layout::kHeaderSize);
-            const uint8_t code = header[layout::kFormatCode];
-            const uint16_t count = header_fields::PointCount(header);
-            position += static_cast<int64_t>(layout::kHeaderSize);
-            if (code == layout::kPalette) {
-                position += static_cast<int64_t>(layout::kPaletteEntrySize) * count;
+            const Section section = sections.Next();
+            if (!section.whole)
+                return;  // the file changed since its first walk
+            if (section.kind == SectionKind::kPalette || section.kind == SectionKind::kColourTable)
                 continue;
-            }
-            const uint16_t total = Unsigned16(header + layout::kFrameTotal);
+            if (section.kind != SectionKind::kFrame)
+                return;
+            const uint16_t total =
+                Unsigned16(input_.PeekAt(section.position, layout::kHeaderSize) +
+                    layout::kFrameTotal);
             if (total != frames_)
                 Find(Rule::kFrameTotal, frame, 0,
                     "its header gives a frame total of " + Number(total) + ", but the file holds " +
                         Number(frames_),
                     frames_, total);
-            position += static_cast<int64_t>(layout::RecordOf(code).size) * count;
             ++frame;
         }
     }
 
-    // Where the section at position_ stands, for a finding about it.
+    // Where the section the walk met stands, for a finding about it.
     std::string Place() const
     {
         return frames_ == 0 ? "before frame 1" : "after frame " + Number(frames_);
@@ -342,8 +367,6 @@ private:
         reachedEnd_ = false;
         return false;
     }
-
-    int64_t RecordsAt() const { return position_ + static_cast<int64_t>(layout::kHeaderSize); }
 
     void Find(Rule rule, int64_t frame, std::string what)
     {
@@ -360,7 +383,7 @@ private:
     InputFile& input_;
     const std::function<void(const Finding&)>& onFinding_;
     const std::atomic<bool>* stop_;
-    int64_t position_ = 1;
+    FileSections sections_;
     int64_t frames_ = 0;
     int64_t palettes_ = 0;
     int colours_ = DefaultPalette().count;
@@ -369,7 +392,6 @@ private:
     int64_t highestTotal_ = std::numeric_limits<int64_t>::min();
     int64_t findings_ = 0;
     bool reachedEnd_ = true;  // false once a section could not be read to its end
-    bool signedFile_ = true;  // whether the file begins with the signature
 };
 
 }  // namespace
@@ -388,6 +410,8 @@ Kind KindOf(Rule rule)
     case Rule::kTooManyFrames:
     case Rule::kNoFrame:
     case Rule::kPaletteTooLarge:
+    case Rule::kColourTableCount:
+    case Rule::kColourTableAlone:
         return Kind::kError;
     default:
         return Kind::kWarning;

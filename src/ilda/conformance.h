@@ -35,6 +35,9 @@ enum class Rule : uint8_t {
     kPaletteTotal,  // a palette's frame-total bytes
     kFrameNumber,
     kFrameTotal,
+    kColourTable,  // a frame's colours in a colour table (format 3) before it
+    kColourTableCount,  // a colour table of another count than the frame after it
+    kColourTableAlone,  // a colour table that no indexed frame follows
 };
 
 // What breaking a rule costs: an error makes players and projectors refuse or garble the

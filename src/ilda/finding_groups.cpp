@@ -69,6 +69,9 @@ std::string GroupText(const Group& group)
     case Rule::kFrameNumber:
         return "their frame numbers do not count 0, 1, 2, ... (frame " + Number(first.frame) +
             " has " + Number(first.value) + ", not " + Number(first.frame - 1) + ")";
+    case Rule::kColourTable:
+        return "their colours come from colour tables (format 3) before them, sections outside "
+               "the format's codes 0, 1, 2, 4 and 5, which most players refuse";
     case Rule::kFrameTotal:
         return "the headers give " +
             (group.lowest == group.highest ? "a frame total of " + Number(group.lowest)

@@ -1,30 +1,22 @@
 #pragma once
 
-// The frames of a file as it holds them: its image sections (formats 0, 1, 4 and 5) from its
-// start up to its end section (the first header of 0 records), up to its end where it ends
-// right after a section, or, in a file that begins with the "ILDA" signature, up to a header
-// that lacks it. Palettes are not frames. The frame totals in the headers do not count:
-// writers often get them wrong, where the sections themselves say how many there are.
+// The frames of a file as it holds them, as the walk over its sections finds them
+// (FileSections): where each begins, and what colours it.
 
 #include <cstdint>
 #include <vector>
-
-#include "files/input_file.h"
 
 namespace orbivane {
 
 // The most frames a file may hold: frame numbers and totals are 16-bit signed.
 inline constexpr int32_t kMostFramesInFile = 32767;
 
-// Whether the section at position ends the frames of the input. signedFile: whether the file
-// begins with "ILDA"; a file that does not is still read, to its end section or its end. A
-// header cut short by the end of the file ends nothing: reading it fails.
-bool EndsFrames(InputFile& input, int64_t position, bool signedFile);
-
-// Where a frame of the file begins: its section, and the palette section in effect for it.
+// Where a frame of the file begins: its section, the palette section in effect for it and
+// its colour table.
 struct FrameStart {
     int64_t section = 0;  // position of its header
     int64_t palette = 0;  // position of the palette's header; 0: none, the default palette
+    int64_t table = 0;  // position of the header of its colour table; 0: none
 
     bool operator==(const FrameStart&) const = default;
 };

@@ -24,6 +24,7 @@ inline constexpr size_t kProjector = 30;
 inline constexpr uint8_t kIndexed3D = 0;
 inline constexpr uint8_t kIndexed2D = 1;
 inline constexpr uint8_t kPalette = 2;
+inline constexpr uint8_t kColourTable = 3;  // the true colours of the indexed frame after it
 inline constexpr uint8_t kTrueColour3D = 4;
 inline constexpr uint8_t kTrueColour2D = 5;
 
@@ -70,7 +71,12 @@ constexpr const Record& RecordOf(uint8_t formatCode)
     }
 }
 
-// A palette entry: red, green, blue.
+constexpr bool IsIndexed(uint8_t formatCode)
+{
+    return formatCode == kIndexed3D || formatCode == kIndexed2D;
+}
+
+// A palette entry, and an entry of a colour table: red, green, blue.
 inline constexpr size_t kPaletteEntrySize = 3;
 inline constexpr int32_t kMaxPaletteColours = 256;
 

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "files/errors.h"
+#include "ilda/colour_table.h"
 #include "ilda/default_palette.h"
 #include "ilda/errors.h"
+#include "ilda/file_sections.h"
 #include "ilda/header_fields.h"
 #include "ilda/layout.h"
 #include "ilda/numbers.h"
@@ -43,14 +45,16 @@ std::string Place(int32_t frames)
 // counts; the walk ends where the frames end or a section is cut short.
 class Planner {
 public:
-    explicit Planner(InputFile& input) : input_(input) { plan_.signedFile = StartsWithSignature(input); }
+    explicit Planner(InputFile& input) : input_(input), sections_(input)
+    {
+        plan_.signedFile = sections_.SignedFile();
+    }
 
     RepairPlan Run()
     {
         while (NextSection()) { }
         if (plan_.frames == 0)
             throw EndsEarly("it holds no frame");
-        plan_.end = position_;
         plan_.outputSize = size_ + layout::kHeaderSize;
         return plan_;
     }
@@ -58,68 +62,83 @@ public:
 private:
     bool NextSection()
     {
-        const int64_t left = input_.Size() - (position_ - 1);
-        if (left == 0)
-            return false;
-        if (left < kHeaderBytes)
-            return Cut("a header " + Place(plan_.frames));
-        const uint8_t* header = input_.PeekAt(position_, layout::kHeaderSize);
-        if (header_fields::PointCount(header) == 0) {
+        const Section section = sections_.Next();
+        switch (section.kind) {
+        case SectionKind::kFrame:
+            return Frame(section);
+        case SectionKind::kPalette:
+            return Palette(section);
+        case SectionKind::kColourTable:
+            if (!section.whole)
+                return Cut(section, "the colour table " + Place(plan_.frames));
+            ThrowUnreadable(section, plan_.frames + 1, 0);
+        case SectionKind::kOtherCode:
+            ThrowUnreadable(section, plan_.frames + 1, 0);
+        case SectionKind::kCutHeader:
+            return Cut(section,
+                section.table != 0 ? "the colour table " + Place(plan_.frames) + " and its frame"
+                                   : "a header " + Place(plan_.frames));
+        case SectionKind::kEndSection:
             plan_.endSection = true;
-            return false;
+            break;
+        default:
+            break;
         }
-        if (plan_.signedFile && !header_fields::HasSignature(header))
-            return false;
-        const uint8_t code = ReadSectionCode(input_, position_, plan_.frames + 1);
-        if (code == layout::kPalette)
-            return Palette();
-        return Frame(code);
+        plan_.end = section.position;
+        return false;
     }
 
-    bool Palette()
+    bool Palette(const Section& section)
     {
-        SectionWalk walk {position_, {}};
+        SectionWalk walk {section.position, {}};
+        // Colours past the length the file had when it was opened are not the file's.
+        bool whole = section.whole;
         try {
             ReadPalette(input_, plan_.frames + 1, walk);
         } catch (const EndsEarly&) {
-            return Cut("the palette " + Place(plan_.frames));
+            whole = false;
         }
-        size_ += static_cast<uint64_t>(walk.position - position_);
-        position_ = walk.position;
+        if (!whole)
+            return Cut(section, "the palette " + Place(plan_.frames));
+        size_ += static_cast<uint64_t>(walk.position - section.position);
         return true;
     }
 
-    bool Frame(uint8_t code)
+    bool Frame(const Section& section)
     {
         const int32_t frame = plan_.frames + 1;
-        const int16_t count = ReadPointCount(input_, position_, frame);
+        const int16_t count = ReadPointCount(input_, section.position, frame);
         if (count > kMaxPoints)
             ThrowTooManyPoints(frame);
-        const auto size = static_cast<int64_t>(layout::RecordOf(code).size);
-        const int64_t end = position_ + kHeaderBytes + size * count;
-        if (end - 1 > input_.Size()) {
-            const int64_t present = (input_.Size() - (position_ - 1) - kHeaderBytes) / size;
-            return Cut("frame " + Number(frame) + ", after " + Number(present) + " of its " +
-                Number(count) + " points");
+        if (!section.whole) {
+            const auto size = static_cast<int64_t>(layout::RecordOf(section.formatCode).size);
+            const int64_t present = (input_.Size() - (section.Records() - 1)) / size;
+            return Cut(section,
+                "frame " + Number(frame) + (section.table != 0 ? " with its colour table" : "") +
+                    ", after " + Number(present) + " of its " + Number(count) + " points");
         }
         if (frame > kMaxFrames)
             throw Overflow("it holds more than 32767 frames");
         plan_.frames = frame;
-        size_ += static_cast<uint64_t>(end - position_);
-        position_ = end;
+        // A frame with a colour table is written as one section of true colour.
+        const uint8_t written =
+            section.table != 0 ? TrueColourCodeOf(section.formatCode) : section.formatCode;
+        size_ += layout::kHeaderSize + layout::RecordOf(written).size * static_cast<size_t>(count);
         return true;
     }
 
-    bool Cut(std::string what)
+    // Leaves out the section from where it begins, its colour table first.
+    bool Cut(const Section& section, std::string what)
     {
         plan_.cut = std::move(what);
-        plan_.cutBytes = input_.Size() - (position_ - 1);
+        plan_.end = section.Start();
+        plan_.cutBytes = input_.Size() - (plan_.end - 1);
         return false;
     }
 
     InputFile& input_;
+    FileSections sections_;
     RepairPlan plan_;
-    int64_t position_ = 1;
     uint64_t size_ = 0;
 };
 
@@ -219,8 +238,10 @@ public:
     {
         if (input_.Size() >= kReadAheadFrom)
             input_.ReadAheadOn();
-        while (position_ < plan_.end)
-            NextSection();
+        FileSections sections(input_, plan_.signedFile);
+        for (Section section = sections.Next(); section.Start() < plan_.end;
+             section = sections.Next())
+            NextSection(section);
         End();
         mends_.coloursKept = records_.pastPalette;
         mends_.lastPointsMarked = records_.lastMissing;
@@ -229,42 +250,50 @@ public:
     }
 
 private:
-    void NextSection()
+    void NextSection(const Section& section)
     {
+        if (!section.whole ||
+            (section.kind != SectionKind::kFrame && section.kind != SectionKind::kPalette))
+            throw EndsEarly("it changed since it was first read");
         Header header;
-        std::memcpy(header.data(), input_.PeekAt(position_, header.size()), header.size());
-        const uint8_t code = header[layout::kFormatCode];
-        const uint16_t count = header_fields::PointCount(header.data());
+        std::memcpy(header.data(), input_.PeekAt(section.position, header.size()), header.size());
         MendFields(header, mends_);
-        if (code == layout::kPalette)
-            return Palette(header, count);
-        Frame(header, code, count);
+        if (section.kind == SectionKind::kPalette)
+            return Palette(header, section);
+        Frame(header, section);
     }
 
-    void Palette(Header& header, uint16_t count)
+    void Palette(Header& header, const Section& section)
     {
+        const uint16_t count = section.count;
         mends_.paletteTotals += Mend16(header, layout::kFrameTotal, 0);
         mends_.smallPalettes += count < 2;
         output_.PutBytes(header);
         const size_t size = layout::kPaletteEntrySize * count;
-        output_.PutBytes({input_.PeekAt(position_ + kHeaderBytes, size), size});
+        output_.PutBytes({input_.PeekAt(section.Records(), size), size});
         colours_ = count;
-        position_ += kHeaderBytes + static_cast<int64_t>(size);
     }
 
-    void Frame(Header& header, uint8_t code, uint16_t count)
+    void Frame(Header& header, const Section& section)
     {
         const auto number = static_cast<uint16_t>(frame_++);
         mends_.framesNumbered += Mend16(header, layout::kFrameNumber, number);
         mends_.totalsWritten +=
             Mend16(header, layout::kFrameTotal, static_cast<uint16_t>(plan_.frames));
+        if (section.table != 0) {
+            header[layout::kFormatCode] = TrueColourCodeOf(section.formatCode);
+            ++mends_.tablesJoined;
+            output_.PutBytes(header);
+            return TableFrameRecords(section);
+        }
         output_.PutBytes(header);
+        const uint8_t code = section.formatCode;
         const size_t size = layout::RecordOf(code).size;
         const int colours = layout::RecordOf(code).trueColour ? 256 : colours_;
         // Whole records a piece, as many as the output may take at once.
         const size_t most = ByteSink::kMaxReserve / size;
-        int64_t position = position_ + kHeaderBytes;
-        for (size_t left = count; left > 0;) {
+        int64_t position = section.Records();
+        for (size_t left = section.count; left > 0;) {
             const InputFile::Run run = input_.RunAt(position, size);
             const size_t records = std::min({left, run.size / size, most});
             uint8_t* out = output_.Reserve(records * size);
@@ -273,7 +302,31 @@ private:
             MendRecordsOf(code, out, records, left == 0, colours, records_);
             position += static_cast<int64_t>(records * size);
         }
-        position_ = position;
+    }
+
+    // The records of a frame with a colour table as those of its true-colour format, each
+    // with its colour from the table.
+    void TableFrameRecords(const Section& section)
+    {
+        const size_t count = section.count;
+        const size_t tableSize = layout::kPaletteEntrySize * count;
+        const uint8_t* table = input_.PeekAt(section.table + kHeaderBytes, tableSize);
+        const std::vector<uint8_t> colours(table, table + tableSize);
+        const uint8_t code = TrueColourCodeOf(section.formatCode);
+        const size_t size = layout::RecordOf(section.formatCode).size;
+        const size_t written = layout::RecordOf(code).size;
+        const size_t most = ByteSink::kMaxReserve / written;
+        int64_t position = section.Records();
+        for (size_t done = 0; done < count;) {
+            const InputFile::Run run = input_.RunAt(position, size);
+            const size_t records = std::min({count - done, run.size / size, most});
+            uint8_t* out = output_.Reserve(records * written);
+            WriteTrueColourRecords(section.formatCode, run.data,
+                colours.data() + layout::kPaletteEntrySize * done, records, out);
+            done += records;
+            MendRecordsOf(code, out, records, done == count, layout::kMaxPaletteColours, records_);
+            position += static_cast<int64_t>(records * size);
+        }
     }
 
     void End()
@@ -301,7 +354,6 @@ private:
     ByteSink& output_;
     Mends mends_;
     RecordMends records_;
-    int64_t position_ = 1;
     int32_t frame_ = 0;
     int colours_ = DefaultPalette().count;
 };
@@ -338,6 +390,13 @@ std::vector<std::string> Mends::Lines() const
                                  "frames end"
                                : " after the end section"));
     add(endSectionAdded ? 1 : 0, "added 1 end section");
+    add(tablesJoined,
+        "wrote " + Times(tablesJoined, "frame", "frames") +
+            (tablesJoined == 1 ? " and the colour table (format 3) before it as one true-colour "
+                                 "frame"
+                               : " and the colour tables (format 3) before them as true-colour "
+                                 "frames") +
+            " (format 4 or 5)");
     add(signatures, "gave " + Times(signatures, "header", "headers") + " the \"ILDA\" signature");
     add(framesNumbered,
         "renumbered " + Times(framesNumbered, "frame", "frames") +

@@ -29,6 +29,7 @@ struct RepairPlan {
 // What was mended, kind by kind.
 struct Mends {
     bool endSectionAdded = false;
+    int64_t tablesJoined = 0;  // frames written as one with the colour table before them
     int64_t bytesLeftOut = 0;  // after the end section, or from a header without the signature
     bool leftOutFromHeader = false;  // those bytes begin at a header without the signature
     int64_t signatures = 0;  // headers given "ILDA"
@@ -48,11 +49,11 @@ struct Mends {
     std::vector<std::string> Lines() const;
 };
 
-// The first pass: the headers, each frame's last record and every palette. Throws what the
-// tool refuses to read, as the load tells it: BadSection for a format code the tool does not
-// read or a palette of more than 256 colours, Overflow for a point count of 32768 or more or
-// more than 32767 frames, IndexOutOfRange for a frame of more than 32000 points, EndsEarly
-// for a file without a frame; ReadError.
+// The first pass: the headers and every palette. Throws what the tool refuses to read, as the
+// load tells it: BadSection for a format code the tool does not read, a palette of more than
+// 256 colours or a colour table that colours no frame, Overflow for a point count of 32768 or
+// more or more than 32767 frames, IndexOutOfRange for a frame of more than 32000 points,
+// EndsEarly for a file without a frame; ReadError.
 RepairPlan PlanRepair(InputFile& input);
 
 // The second pass: the mended copy into output. Throws ReadError, EndsEarly where the file

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cassert>
 #include <string>
 
 #include "ilda/default_palette.h"
-#include "ilda/frames_in_file.h"
 #include "ilda/numbers.h"
 
 namespace orbivane {
@@ -43,6 +42,12 @@ std::string After(int32_t frame)
     return frame <= 1 ? "before frame 1" : "after frame " + std::to_string(frame - 1);
 }
 
+[[noreturn]] void ThrowOtherCode(uint8_t code, int32_t frame)
+{
+    throw BadSection("the section " + After(frame) + " has format code " + std::to_string(code) +
+        "; only ILDA formats 0, 1, 2, 4 and 5 can be read");
+}
+
 // Where the palette section at position ends; throws BadSection for too many colours and
 // EndsEarly when the file does not hold all of them.
 int64_t PaletteEnd(InputFile& input, int64_t position, int32_t frame, uint16_t& count)
@@ -73,15 +78,6 @@ void PeekLastRecord(InputFile& input, int64_t records, int32_t reached, int64_t 
 }
 
 }  // namespace
-
-bool StartsWithSignature(InputFile& input)
-{
-    try {
-        return std::memcmp(input.PeekAt(FieldAt(1, layout::kSignature), 4), "ILDA", 4) == 0;
-    } catch (const EndsEarly&) {
-        return false;
-    }
-}
 
 InputHeader ReadFirstHeader(InputFile& input)
 {
@@ -126,9 +122,8 @@ void ThrowEndsInFrame(int32_t frame, int32_t announced)
 uint8_t ReadSectionCode(InputFile& input, int64_t position, int32_t frame)
 {
     const uint8_t code = input.ByteAt(FieldAt(position, layout::kFormatCode));
-    if (!layout::IsImage(code) && code != layout::kPalette)
-        throw BadSection("the section " + After(frame) + " has format code " +
-            std::to_string(code) + "; only ILDA formats 0, 1, 2, 4 and 5 can be read");
+    if (!layout::IsImage(code) && code != layout::kPalette && code != layout::kColourTable)
+        ThrowOtherCode(code, frame);
     return code;
 }
 
@@ -151,16 +146,36 @@ bool ReadPalette(InputFile& input, int32_t frame, SectionWalk& walk)
     return count > 0;
 }
 
-std::optional<uint8_t> PassPalettesToFrame(
-    InputFile& input, int32_t frame, bool signedFile, SectionWalk& walk)
+void PassColourTable(InputFile& input, SectionWalk& walk)
 {
-    while (!EndsFrames(input, walk.position, signedFile)) {
-        const uint8_t code = ReadSectionCode(input, walk.position, frame);
-        if (code != layout::kPalette)
-            return code;
+    walk.table = walk.position;
+    walk.position = RecordsAt(walk.position) +
+        static_cast<int64_t>(layout::kPaletteEntrySize) *
+            ReadUnsigned16(input, FieldAt(walk.position, layout::kPointCount));
+}
+
+Section PassToFrame(InputFile& input, FileSections& sections, int32_t frame, SectionWalk& walk)
+{
+    Section section = sections.Next();
+    while (section.kind == SectionKind::kPalette) {
+        walk.position = section.position;
         ReadPalette(input, frame, walk);
+        // Colours past the length the file had when it was opened are not the file's.
+        if (!section.whole)
+            throw EndsEarly("the file ends in a palette");
+        section = sections.Next();
     }
-    return std::nullopt;
+    return section;
+}
+
+void ThrowUnreadable(const Section& section, int32_t frame, int32_t announced)
+{
+    if (!section.whole)
+        ThrowEndsInFrame(frame, announced);
+    if (section.kind == SectionKind::kColourTable)
+        throw BadSection(TableFaultText(section, After(frame)));
+    assert(section.kind == SectionKind::kOtherCode);
+    ThrowOtherCode(section.formatCode, frame);
 }
 
 void detail::LookUpColours(FrameStore& store, int first, int last)
@@ -241,6 +256,7 @@ int16_t SkipSection(InputFile& input, int32_t frame, int32_t announced, uint8_t 
     if (count > kMaxPoints)
         ThrowTooManyPoints(frame);
     walk.position = records + count * size;
+    walk.table = 0;
     return count;
 }
 

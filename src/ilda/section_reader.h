@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "files/input_file.h"
 #include "ilda/codec.h"
+#include "ilda/colour_table.h"
 #include "ilda/errors.h"
+#include "ilda/file_sections.h"
 #include "ilda/frame_store.h"
 #include "ilda/layout.h"
 
@@ -23,10 +24,6 @@ struct InputHeader {
     // Whether the file begins with "ILDA": only then does a header without it end the frames.
     bool signedFile = true;
 };
-
-// Whether the file begins with the signature "ILDA". It is never required, but a file
-// without it is most likely no ILDA file at all, which is worth telling with a failure.
-bool StartsWithSignature(InputFile& input);
 
 // The format code of the first header, and whether the file begins with "ILDA". Throws
 // EndsEarly when the file is shorter than the header of a frame up to its frame total.
@@ -45,16 +42,19 @@ int16_t ReadPointCount(InputFile& input, int64_t position, int32_t frame);
 // frame, as a file cut short most often is one that its writer did not finish.
 [[noreturn]] void ThrowEndsInFrame(int32_t frame, int32_t announced);
 
-// Where a walk over the sections stands: the next section, and the palette in effect there
-// with the position of its section (0: none).
+// Where a walk over the sections stands: the next section, the palette in effect there
+// with the position of its section (0: none), and the colour table of the frame there, where
+// the walk has passed one (the position of its header, else 0).
 struct SectionWalk {
     int64_t position = 1;
     Palette palette;
     int64_t palettePosition = 0;
+    int64_t table = 0;
 };
 
-// The format code of the section at position, met on the way to frame `frame`: a frame's or
-// a palette's. Throws BadSection for any other, naming the frame it follows.
+// The format code of the section at position, met on the way to frame `frame`: a frame's, a
+// palette's or a colour table's. Throws BadSection for any other, naming the frame it
+// follows.
 uint8_t ReadSectionCode(InputFile& input, int64_t position, int32_t frame);
 
 // Reads the palette section at walk.position on the way to frame `frame` and moves the walk
@@ -62,23 +62,37 @@ uint8_t ReadSectionCode(InputFile& input, int64_t position, int32_t frame);
 // without changes nothing. Throws BadSection for more than 256 colours.
 bool ReadPalette(InputFile& input, int32_t frame, SectionWalk& walk);
 
+// Moves the walk behind the colour table at walk.position, which the frame after it takes
+// its colours from.
+void PassColourTable(InputFile& input, SectionWalk& walk);
+
 // Passes the palette sections ahead of frame `frame`, onPalette(palette) for each that takes
-// effect, and returns the frame's format code.
+// effect, and the frame's colour table, and returns the frame's format code. For a walk over
+// frames that the file is known to hold (FrameTable).
 template <typename OnPalette>
 uint8_t PassPalettes(InputFile& input, int32_t frame, SectionWalk& walk, OnPalette&& onPalette)
 {
     uint8_t code = 0;
-    while ((code = ReadSectionCode(input, walk.position, frame)) == layout::kPalette) {
-        if (ReadPalette(input, frame, walk))
+    while ((code = ReadSectionCode(input, walk.position, frame)) == layout::kPalette ||
+        code == layout::kColourTable) {
+        if (code == layout::kColourTable)
+            PassColourTable(input, walk);
+        else if (ReadPalette(input, frame, walk))
             onPalette(std::as_const(walk.palette));
     }
     return code;
 }
 
-// The same for a walk that does not know yet whether there is a frame `frame`: the format
-// code of that frame, or nullopt where the frames of the file end first (EndsFrames).
-std::optional<uint8_t> PassPalettesToFrame(
-    InputFile& input, int32_t frame, bool signedFile, SectionWalk& walk);
+// The same for a walk over the sections that does not know yet whether there is a frame
+// `frame`: its section, the palettes ahead of it read into walk; or, where there is none,
+// the section met in its place: where the frames end, a header cut short, a format code the
+// tool does not read, or a colour table that colours no frame. Throws as ReadPalette does.
+Section PassToFrame(InputFile& input, FileSections& sections, int32_t frame, SectionWalk& walk);
+
+// Throws for a section met in the place of frame `frame` that a walk cannot pass: EndsEarly
+// for one cut short (ThrowEndsInFrame, with announced), BadSection for a format code the tool
+// does not read and for a colour table that colours no frame.
+[[noreturn]] void ThrowUnreadable(const Section& section, int32_t frame, int32_t announced);
 
 namespace detail {
 
@@ -221,16 +235,20 @@ void StoreSection(const SectionCopy& copy, const uint8_t* records, const Palette
 // store with the walk's palette, moves the walk behind it and returns its point count.
 // atStart runs once the point count is known, afterPoint(j) after point j is stored. A
 // section without points leaves the store as it was. The colours of an indexed frame are
-// looked up unless lookUpColours is false.
+// looked up unless lookUpColours is false; a frame with a colour table (walk.table) takes
+// its colours from the table once all its points are stored, and is one of true colour.
 template <typename AtStart, typename AfterPoint>
 int16_t ReadSection(InputFile& input, FrameStore& store, int32_t frame, uint8_t formatCode,
     SectionWalk& walk, AtStart&& atStart, AfterPoint&& afterPoint, bool lookUpColours = true)
 {
     const int16_t count = ReadPointCount(input, walk.position, frame);
     atStart();
+    const int64_t table = std::exchange(walk.table, 0);
     walk.position = ReadRecords(input, store, frame, formatCode, walk.palette,
         walk.position + static_cast<int64_t>(layout::kHeaderSize), count, afterPoint,
-        lookUpColours);
+        lookUpColours && table == 0);
+    if (table != 0 && count > 0)
+        StoreTableColours(input, table, store);
     return count;
 }
 

@@ -6,13 +6,24 @@ namespace {
 
 constexpr char kRefusalTitle[] = "Uuuuups!";
 
-// A first section that is neither a frame nor a palette.
-bool Refuse(ToolState& state, const InputHeader& header)
+// Whether the file's first section, a colour table, has an indexed frame after it: whether
+// it is read as a frame's colours, or refused as a colour table alone.
+bool TableBeforeFrame(InputFile& input, const InputHeader& header)
+{
+    const Section first = FileSections(input, header.signedFile).Next();
+    return first.kind == SectionKind::kFrame || first.fault == TableFault::kOtherCount;
+}
+
+// A first section that is neither a frame, nor a palette, nor a colour table before a frame.
+bool Refuse(ToolState& state, InputFile& input, const InputHeader& header)
 {
     if (layout::IsImage(header.formatCode) || header.formatCode == layout::kPalette)
         return false;
+    const bool table = header.formatCode == layout::kColourTable;
+    if (table && TableBeforeFrame(input, header))
+        return false;
     const std::string note = InputNote(state);
-    if (header.formatCode == 3)
+    if (table)
         state.window.ShowMessage(
             note + "Das scheint eine ILDA Truecolor-Farbtabelle zu sein!", kRefusalTitle);
     else
@@ -38,26 +49,26 @@ void RefuseNoFrame(ToolState& state, const InputHeader& header)
             kToolTitle);
 }
 
+// Whether the section met in the place of the first frame, after palettes, shows that the
+// file holds none: the frames end there, or a section of no frame's kind follows, or a colour
+// table that no frame follows, and the palettes before it are a colour table.
+bool NoFrameAfterPalettes(const Section& section)
+{
+    return EndsFrames(section.kind) || section.kind == SectionKind::kOtherCode ||
+        (section.kind == SectionKind::kColourTable && section.fault == TableFault::kNoFrame);
+}
+
 }  // namespace
 
 bool RefuseNonImageData(ToolState& state, InputFile& input, const InputHeader& header)
 {
-    if (Refuse(state, header))
+    if (Refuse(state, input, header))
         return true;
     if (header.formatCode != layout::kPalette)
         return false;
+    FileSections sections(input, header.signedFile);
     SectionWalk walk;
-    std::optional<uint8_t> code;
-    try {
-        code = PassPalettesToFrame(input, 1, header.signedFile, walk);
-    } catch (const BadSection&) {
-        // Palettes before a section of no frame's kind are a colour table; an unreadable
-        // palette is told as such.
-        const int64_t codeAt = walk.position + static_cast<int64_t>(layout::kFormatCode);
-        if (input.ByteAt(codeAt) == layout::kPalette)
-            throw;
-    }
-    if (code)
+    if (!NoFrameAfterPalettes(PassToFrame(input, sections, 1, walk)))
         return false;
     RefuseNoFrame(state, header);
     return true;
@@ -77,7 +88,7 @@ std::optional<InputHeader> OpenInputFile(ToolState& state)
         throw EndsEarly("it is too short for an ILDA header");
     }
     state.inputLooksLikeIlda = header.signedFile;
-    if (Refuse(state, header))
+    if (Refuse(state, input, header))
         return std::nullopt;
     closingOnRefusal.Release();
     return header;
@@ -87,29 +98,31 @@ std::optional<FrameTable> IndexFrames(ToolState& state, const InputHeader& heade
 {
     InputFile& input = state.files.Input(FileTable::kInput);
     FrameTable frames;
+    FileSections sections(input, header.signedFile);
     SectionWalk walk;
     for (int32_t i = 1; i <= upTo; ++i) {
-        std::optional<uint8_t> code;
+        Section section;
         try {
-            code = PassPalettesToFrame(input, i, header.signedFile, walk);
+            section = PassToFrame(input, sections, i, walk);
         } catch (const EndsEarly&) {
             ThrowEndsInFrame(i, frames.announced);
-        } catch (const BadSection&) {
-            // Palettes before a section of no frame's kind are a colour table; an unreadable
-            // palette is told as such.
-            const int64_t codeAt = walk.position + static_cast<int64_t>(layout::kFormatCode);
-            if (i > 1 || input.ByteAt(codeAt) == layout::kPalette)
-                throw;
         }
-        if (!code)
-            break;
+        if (section.kind != SectionKind::kFrame) {
+            if (EndsFrames(section.kind) || (i == 1 && NoFrameAfterPalettes(section)))
+                break;
+            ThrowUnreadable(section, i, frames.announced);
+        }
         if (i > kMostFramesInFile)
             throw Overflow("its frame total is 32768 or more");
         if (i == 1)
-            frames.announced = ReadAnnouncedTotal(input, walk.position);
-        frames.starts.push_back({walk.position, walk.palettePosition});
+            frames.announced = ReadAnnouncedTotal(input, section.position);
+        frames.starts.push_back({section.position, walk.palettePosition, section.table});
         EnterFrame(state, i);
-        SkipSection(input, i, frames.announced, *code, walk);
+        walk.position = section.position;
+        SkipSection(input, i, frames.announced, section.formatCode, walk);
+        // Records past the length the file had when it was opened are not the file's.
+        if (!section.whole)
+            ThrowEndsInFrame(i, frames.announced);
     }
     if (frames.starts.empty()) {
         RefuseNoFrame(state, header);

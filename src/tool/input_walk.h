@@ -15,14 +15,15 @@
 namespace orbivane {
 
 // Opens InputPath as input file number 1 and checks its first header. A file whose first
-// section is neither a frame nor a palette is refused with a message and closed again:
-// nothing is returned. On a failure (CannotOpen, EndsEarly) the file is closed.
+// section is neither a frame, nor a palette, nor a colour table before an indexed frame is
+// refused with a message and closed again: nothing is returned. On a failure (CannotOpen,
+// EndsEarly) the file is closed.
 std::optional<InputHeader> OpenInputFile(ToolState& state);
 
 // A file that is not image data refused with a message, as the load refuses it: a first
-// section that is neither a frame nor a palette, or palettes with no frame after them; false
-// for image data. The message begins with InputNote. Throws as the load does for a palette
-// that cannot be read.
+// section that is neither a frame, nor a palette, nor a colour table before an indexed frame,
+// or palettes with no frame after them; false for image data. The message begins with
+// InputNote. Throws as the load does for a palette that cannot be read.
 bool RefuseNonImageData(ToolState& state, InputFile& input, const InputHeader& header);
 
 inline constexpr int32_t kAllFrames = INT32_MAX;
@@ -121,7 +122,7 @@ int16_t ReadFrameOfWalk(ToolState& state, int32_t frame, const FrameTable& frame
 // be stored later; returns the copy. A frame that cannot be copied is read into the store as
 // ReadEnteredFrame reads it, after catchUp() has brought the store up to date, so that it
 // fails as it would there, leaving the store as it would; nothing is returned when it is read
-// after all.
+// after all. So is a frame with a colour table.
 template <typename CatchUp, typename OnPalette>
 std::optional<SectionCopy> CopyEnteredFrame(ToolState& state, int32_t frame,
     const FrameTable& frames, SectionWalk& walk, std::vector<uint8_t>& records, CatchUp&& catchUp,
@@ -132,10 +133,13 @@ std::optional<SectionCopy> CopyEnteredFrame(ToolState& state, int32_t frame,
     try {
         const uint8_t code = PassPalettes(input, frame, walk, onPalette);
         const int64_t position = walk.position;
-        try {
-            return CopySection(input, frame, code, walk, records);
-        } catch (const RunTimeFailure&) {
-            walk.position = position;
+        // A copy holds the records alone: a frame with a colour table is read into the store.
+        if (walk.table == 0) {
+            try {
+                return CopySection(input, frame, code, walk, records);
+            } catch (const RunTimeFailure&) {
+                walk.position = position;
+            }
         }
         catchUp();
         ReadSection(

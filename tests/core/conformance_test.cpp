@@ -225,9 +225,18 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
                 HeaderSigned(IldaBytes(), std::string(4, '\0'), 0, 0, 0, 0)),
             {"the end section lacks the \"ILDA\" signature (error)"}},
         CheckCase {"format_3_table",
-            Frame(IldaBytes(), 0, 1).Header(3, 2, 0, 0).Bytes({1, 2, 3, 4, 5, 6}),
-            {"the section after frame 1 has format code 3, not one of 0, 1, 2, 4 and 5; the "
-             "rest of the file is not checked (error)"}, true},
+            Frame(IldaBytes(), 0, 1).Header(3, 2, 0, 0).Bytes({1, 2, 3, 4, 5, 6}).EndSection(),
+            {"the colour table (format 3) after frame 1 is followed by no indexed frame (format 0 "
+             "or 1) to take its colours (error)"},
+            true},
+        CheckCase {"colour_table_of_another_count",
+            Frame(IldaBytes(), 0, 2)
+                .ColourTable({{1, 2, 3}, {4, 5, 6}})
+                .Append(Frame(IldaBytes(), 1, 2))
+                .EndSection(),
+            {"the colour table (format 3) after frame 1 has 2 colours, but the frame after it has "
+             "3 points (error)"},
+            true},
         CheckCase {"unknown_format_first",
             IldaBytes().Header(6, 1, 0, 1).Bytes({0, 0, 0, 0, 0, 0, 0, 0}).EndSection(),
             {"the section before frame 1 has format code 6, not one of 0, 1, 2, 4 and 5; the "
@@ -245,6 +254,11 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
             {"no end section (a header of 0 records) at the end (warning)"}},
         CheckCase {"no_frame", IldaBytes().Palette(4).EndSection(),
             {"the file holds no frame (error)"}, true},
+        // The palette ends at the file's last byte.
+        CheckCase {"palette_without_an_end_section", IldaBytes().Palette(4),
+            {"no end section (a header of 0 records) at the end (warning)",
+                "the file holds no frame (error)"},
+            true},
         CheckCase {"last_point_bit_missing",
             IldaBytes().Header(0, 2, 0, 1).Point3D(1, 2, 3, 0).Point3D(4, 5, 6, 64).EndSection(),
             {"frame 1: its last point lacks the last-point bit (128) (error)"}},
@@ -283,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Files, FileCheck,
             {"frame 1: colour index 2 at point 1 is past the 2 colours of its palette (error)"}},
         CheckCase {"reserved_bytes", FrameWithByte(5, 1),
             {"frame 1: its header bytes 4 to 6 are not 0 (warning)"}},
+        // Palette 1's header, then frame 1's at byte 38: each told apart.
+        CheckCase {"reserved_bytes_of_a_palette_and_a_frame", PaletteOf(2).Set(5, 1).Set(38 + 6, 2),
+            {"palette 1: its header bytes 4 to 6 are not 0 (warning)",
+                "frame 1: its header bytes 4 to 6 are not 0 (warning)"}},
         CheckCase {"last_header_byte", FrameWithByte(31, 9),
             {"frame 1: its last header byte (31) is not 0 (warning)"}},
         // The projector number (byte 30) is free.

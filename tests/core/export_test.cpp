@@ -841,12 +841,12 @@ TEST_F(KindsExport, AnUnknownSectionOrAMissingSignatureFailsWithAMessageAndLeave
 {
     LoadFrames(2, 3);
     IldaBytes later;
-    FrameOf(later, 3, 0, 2, 1).Palette(2).Header(3, 1, 0, 0).Bytes({0, 1, 2, 3});
+    FrameOf(later, 3, 0, 2, 1).Palette(2).Header(6, 1, 0, 0).Bytes({0, 1, 2, 3});
     IldaBytes unsigned_;
     unsigned_.Text("ILDX").Bytes({0, 0, 0, 0}).Text("name    company ");
     unsigned_.Bytes({0, 2, 0, 0, 0, 2, 0, 0}).Point3D(1, 1, 1);
     for (const auto& [bytes, reason] :
-        {std::pair {later, "the section after frame 1 has format code 3"},
+        {std::pair {later, "the section after frame 1 has format code 6"},
             std::pair {unsigned_,
                 "The file does not look like an ILDA file: it does not begin with \"ILDA\". "
                 "Cannot save"}}) {

@@ -148,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(Totals, FramesAsTheyAre,
             }()},
         FramesCase {"bytes_after_them_without_an_end_section",
             ThreeFrames(1, false).Bytes({0, 0, 0})},
+        FramesCase {"without_the_signature_or_an_end_section",
+            [] {
+                IldaBytes bytes;
+                for (int k = 1; k <= 3; ++k)
+                    FrameOfThree(bytes, k, 3, "ilda");
+                return bytes;
+            }()},
         FramesCase {"without_the_signature_to_its_end_section",
             [] {
                 IldaBytes bytes;
@@ -315,12 +322,19 @@ IldaBytes PaletteOf257Colours()
     return bytes.Header(0, 1, 1, 2).Point3D(2, 2, 2);
 }
 
-IldaBytes CodeThreeLater()
+IldaBytes TableOfAnotherCount()
 {
     IldaBytes bytes;
     bytes.Header(0, 1, 0, 3).Point3D(1, 1, 1).Header(1, 1, 1, 3).Point2D(2, 2);
-    bytes.Header(3, 1, 0, 0).Bytes({0, 1, 2, 3});
-    return bytes.Header(0, 1, 2, 3).Point3D(3, 3, 3);
+    bytes.ColourTable({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    return bytes.Header(0, 2, 2, 3).Point3D(3, 3, 3).Point3D(4, 4, 4, 128).EndSection();
+}
+
+IldaBytes TableBeforeATrueColourFrame()
+{
+    IldaBytes bytes;
+    bytes.Header(0, 1, 0, 2).Point3D(1, 1, 1).ColourTable({{1, 2, 3}});
+    return bytes.Header(4, 1, 1, 2).Point3DTrueColour(2, 2, 2, 128, 7, 8, 9).EndSection();
 }
 
 IldaBytes CodeSixLater()
@@ -374,7 +388,12 @@ INSTANTIATE_TEST_SUITE_P(Damaged, FailedLoadTable,
         BadFile {"six", FormatSix(), "only ILDA formats 0, 1, 2, 4 and 5"},
         BadFile {"palette_257", PaletteOf257Colours(),
             "the palette after frame 1 has 257 colours, more than the 256"},
-        BadFile {"code_3_later", CodeThreeLater(), "the section after frame 2 has format code 3"},
+        BadFile {"table_of_another_count", TableOfAnotherCount(),
+            "the colour table (format 3) after frame 2 has 3 colours, but the frame after it "
+            "has 2 points"},
+        BadFile {"table_before_no_indexed_frame", TableBeforeATrueColourFrame(),
+            "the colour table (format 3) after frame 1 is followed by no indexed frame (format 0 "
+            "or 1) to take its colours"},
         BadFile {"code_6_later", CodeSixLater(), "the section after frame 1 has format code 6"},
         BadFile {"palette_cut", PaletteCutShort(), "ends in frame 2, before the 2 frames"},
         BadFile {"first_palette_257", FirstPaletteOf257Colours(),
@@ -501,10 +520,9 @@ TEST_F(FailedLoad, ACutFileFailsCleanlyAtEveryLength)
     const size_t firstEnd = bytes.Data().size();
     bytes.Header(0, 1, 1, 2).Point3D(7, 8, 9, 64);
     const auto& whole = bytes.Data();
-    // Fewer bytes than the signature after a frame are no header.
-    const auto endsAfterFirst = [&](size_t length) {
-        return length >= firstEnd && length < firstEnd + 4;
-    };
+    // The first bytes of a header after a frame, even fewer than the signature's, are a
+    // header cut short.
+    const auto endsAfterFirst = [&](size_t length) { return length == firstEnd; };
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         window.messages.clear();

@@ -323,16 +323,28 @@ TEST_F(RenderProgram, AFailedLoadExitsWithOneAndNamesTheFile)
     EXPECT_TRUE(FolderEntries().empty());
 }
 
-// A colour table, and a file of no frame: its first section is an end section.
+// A colour table, a file of no frame (its first section is an end section), and files that
+// end in a header cut short, whose point count reads 0: after a frame, and alone.
 TEST_F(RenderProgram, ARefusedFileExitsWithOneNamingTheFileAndWritesNothing)
 {
     IldaBytes table;
     table.Header(3, 1, 0, 1).Bytes({1, 2, 3});
     IldaBytes empty;
     empty.EndSection().Header(0, 1, 0, 1).Point3D(1, 2, 3);
+    IldaBytes cut;
+    cut.Header(0, 2, 0, 1).Point3D(1, 2, 3).Point3D(4, 5, 6, 128).Text("ILDA");
+    IldaBytes fragment;
+    fragment.Text("ILDA");
+    for (int i = 0; i < 26; ++i) {
+        fragment.Bytes({0});
+        if (i < 22)
+            cut.Bytes({0});
+    }
     for (const auto& [name, bytes, reason] :
         {std::tuple {"colours.ild", table, "\": Das scheint eine ILDA Truecolor-Farbtabelle zu sein!"},
-            std::tuple {"empty.ild", empty, "\" cannot be opened: it holds no frame"}}) {
+            std::tuple {"empty.ild", empty, "\" cannot be opened: it holds no frame"},
+            std::tuple {"cut.ild", cut, "\": it ends in frame 2, in the middle of a section"},
+            std::tuple {"fragment.ild", fragment, "\": it ends in frame 1"}}) {
         SCOPED_TRACE(name);
         const std::string input = Write(name, bytes);
         EXPECT_EQ(Run({"--source", "sequence", input, PathOf("out.ild")}), 1);

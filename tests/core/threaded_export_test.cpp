@@ -39,7 +39,7 @@ void Points(IldaBytes& bytes, uint8_t formatCode, uint16_t count, int seed)
 }
 
 // Frames of one format with palettes between some of them and one frame of a single point,
-// of otherFormatCode where given.
+// of otherFormatCode where given; 3 makes it a format 0 frame with a colour table before it.
 IldaBytes Sequence(uint8_t formatCode, int damagedFrame = 0, int otherFormatCode = -1)
 {
     IldaBytes bytes;
@@ -51,8 +51,12 @@ IldaBytes Sequence(uint8_t formatCode, int damagedFrame = 0, int otherFormatCode
             continue;
         }
         const uint16_t count = i == 17 ? 1 : kPoints;
-        const uint8_t code = i == 17 && otherFormatCode >= 0 ? static_cast<uint8_t>(otherFormatCode)
-                                                             : formatCode;
+        uint8_t code = i == 17 && otherFormatCode >= 0 ? static_cast<uint8_t>(otherFormatCode)
+                                                       : formatCode;
+        if (code == 3) {
+            bytes.ColourTable({{9, 8, 7}});
+            code = 0;
+        }
         bytes.Header(code, count, i - 1, kFrames);
         Points(bytes, code, count, i);
     }
@@ -196,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadedExportCases,
         Case {"sequence_true_colour", 5, kSequence, false},
         Case {"sequence_true_colour_with_an_indexed_frame", 5, kSequence, false, kUp,
             kAboutSpace, kFirstFrame, kLastOfFile, 0},
+        Case {"sequence_indexed_with_a_colour_table", 0, kSequence, false, kUp, kAboutSpace,
+            kFirstFrame, kLastOfFile, 3},
         Case {"sequence_indexed_full_resolution", 0, kSequence, true},
         Case {"sequence_range_about_the_picture_clockwise", 0, kSequence, false, kClockwise,
             kAboutPicture, 5, 30},

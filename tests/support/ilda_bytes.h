@@ -92,6 +92,16 @@ public:
         return Palette(colours);
     }
 
+    // A colour table (format 3) of the given colours, red, green, blue each: the colours of
+    // the points of the indexed frame after it.
+    IldaBytes& ColourTable(const std::vector<Colour>& colours)
+    {
+        Header(3, static_cast<uint16_t>(colours.size()), 0, 0);
+        for (const Colour& colour : colours)
+            Bytes({colour.red, colour.green, colour.blue});
+        return *this;
+    }
+
     IldaBytes& EndSection() { return Header(0, 0, 0, 0); }
 
     // A format 0 section of 32001 points, one more than a frame may hold, announced with

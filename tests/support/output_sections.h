@@ -23,6 +23,21 @@ inline int Number16(const std::vector<uint8_t>& bytes, size_t at)
     return bytes[at] * 256 + bytes[at + 1];
 }
 
+// The bytes of a record of each format code, a palette's colour for format 2.
+inline size_t RecordSize(int formatCode)
+{
+    switch (formatCode) {
+    case 1:
+        return 6;
+    case 2:
+        return 3;
+    case 4:
+        return 10;
+    default:
+        return 8;
+    }
+}
+
 // Every section of a file, its end section included; a section cut short keeps the records
 // the file holds.
 inline std::vector<Section> Sections(const std::vector<uint8_t>& file)
@@ -38,7 +53,7 @@ inline std::vector<Section> Sections(const std::vector<uint8_t>& file)
         section.frameNumber = Number16(file, at + 26);
         section.frameTotal = Number16(file, at + 28);
         at += 32;
-        const size_t recordSize = section.formatCode == 2 ? 3 : (section.formatCode == 4 ? 10 : 8);
+        const size_t recordSize = RecordSize(section.formatCode);
         const size_t end = at + recordSize * static_cast<size_t>(section.pointCount);
         section.records.assign(file.begin() + static_cast<long>(at),
             file.begin() + static_cast<long>(std::min(end, file.size())));
