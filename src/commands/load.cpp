@@ -15,12 +15,14 @@ void ReadFrameAt(ToolState& state, const FrameTable& frames, int32_t frame)
     const FrameStart& start = frames.starts[static_cast<size_t>(frame - 1)];
     try {
         SectionWalk walk;
-        if (start.palette > 0) {
-            walk.position = start.palette;
-            ReadPalette(input, frame, walk);
+        if (start.colours > 0) {
+            walk.position = start.colours;
+            if (ReadSectionCode(input, start.colours, frame) == layout::kColourTable)
+                walk.table = start.colours;
+            else
+                ReadPalette(input, frame, walk);
         }
         walk.position = start.section;
-        walk.table = start.table;
         const uint8_t code = ReadSectionCode(input, start.section, frame);
         ReadSection(input, state.store, frame, code, walk, [] {}, [](int32_t) {});
     } catch (const EndsEarly&) {

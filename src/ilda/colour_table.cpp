@@ -27,8 +27,8 @@ uint8_t TrueColourCodeOf(uint8_t indexedCode)
 void StoreTableColours(InputFile& input, int64_t table, FrameStore& store)
 {
     const int count = store.PointCount;
-    const uint8_t* colours = input.PeekAt(
-        table + kHeaderBytes, layout::kPaletteEntrySize * static_cast<size_t>(count));
+    const uint8_t* colours =
+        input.PeekAt(table + kHeaderBytes, layout::kPaletteEntrySize * static_cast<size_t>(count));
     store.TrueColour = true;
     store.FramePalette = Palette {};
     for (int j = 1; j <= count; ++j) {
@@ -40,8 +40,8 @@ void StoreTableColours(InputFile& input, int64_t table, FrameStore& store)
     }
 }
 
-void WriteTrueColourRecords(uint8_t indexedCode, const uint8_t* records, const uint8_t* colours,
-    size_t count, uint8_t* out)
+void WriteTrueColourRecords(
+    uint8_t indexedCode, const uint8_t* records, const uint8_t* colours, size_t count, uint8_t* out)
 {
     const layout::Record& from = layout::RecordOf(indexedCode);
     const layout::Record& to = layout::RecordOf(TrueColourCodeOf(indexedCode));

@@ -138,7 +138,7 @@ private:
         default:
             break;
         }
-        const uint8_t* header = input_.PeekAt(section.position, layout::kHeaderSize);
+        const uint8_t* header = section.header;
         if (section.kind == SectionKind::kEndSection)
             return EndSection(header, section);
         if (!section.signature)
@@ -333,7 +333,7 @@ private:
     // headers are walked again, each one alone.
     void FindDifferingTotals()
     {
-        FileSections sections(input_, sections_.SignedFile());
+        FileSections sections(input_, sections_.SignedFile(), HeaderReads::kAlone);
         for (int64_t frame = 1; frame <= frames_;) {
             const Section section = sections.Next();
             if (!section.whole)
@@ -342,9 +342,7 @@ private:
                 continue;
             if (section.kind != SectionKind::kFrame)
                 return;
-            const uint16_t total =
-                Unsigned16(input_.PeekAt(section.position, layout::kHeaderSize) +
-                    layout::kFrameTotal);
+            const uint16_t total = Unsigned16(section.header + layout::kFrameTotal);
             if (total != frames_)
                 Find(Rule::kFrameTotal, frame, 0,
                     "its header gives a frame total of " + Number(total) + ", but the file holds " +

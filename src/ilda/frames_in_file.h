@@ -11,12 +11,12 @@ namespace orbivane {
 // The most frames a file may hold: frame numbers and totals are 16-bit signed.
 inline constexpr int32_t kMostFramesInFile = 32767;
 
-// Where a frame of the file begins: its section, the palette section in effect for it and
-// its colour table.
+// Where a frame of the file begins: its section, and the section its colours come from.
 struct FrameStart {
     int64_t section = 0;  // position of its header
-    int64_t palette = 0;  // position of the palette's header; 0: none, the default palette
-    int64_t table = 0;  // position of the header of its colour table; 0: none
+    // Position of the header of its colour table, or of the palette in effect for it; 0:
+    // none, the default palette.
+    int64_t colours = 0;
 
     bool operator==(const FrameStart&) const = default;
 };

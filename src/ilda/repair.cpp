@@ -45,7 +45,7 @@ std::string Place(int32_t frames)
 // counts; the walk ends where the frames end or a section is cut short.
 class Planner {
 public:
-    explicit Planner(InputFile& input) : input_(input), sections_(input)
+    explicit Planner(InputFile& input) : input_(input), sections_(input, HeaderReads::kAlone)
     {
         plan_.signedFile = sections_.SignedFile();
     }
@@ -256,7 +256,7 @@ private:
             (section.kind != SectionKind::kFrame && section.kind != SectionKind::kPalette))
             throw EndsEarly("it changed since it was first read");
         Header header;
-        std::memcpy(header.data(), input_.PeekAt(section.position, header.size()), header.size());
+        std::memcpy(header.data(), section.header, header.size());
         MendFields(header, mends_);
         if (section.kind == SectionKind::kPalette)
             return Palette(header, section);

@@ -58,6 +58,16 @@ bool NoFrameAfterPalettes(const Section& section)
         (section.kind == SectionKind::kColourTable && section.fault == TableFault::kNoFrame);
 }
 
+// The frame total that the first frame's header announces, for messages: also where the
+// header is cut short after it.
+int32_t AnnouncedBy(InputFile& input, const Section& first)
+{
+    const bool frame = first.kind == SectionKind::kFrame ||
+        (first.kind == SectionKind::kCutHeader && first.table == 0);
+    const int64_t totalEnd = first.position + static_cast<int64_t>(layout::kFrameTotal) + 2;
+    return frame && totalEnd - 1 <= input.Size() ? ReadAnnouncedTotal(input, first.position) : 0;
+}
+
 }  // namespace
 
 bool RefuseNonImageData(ToolState& state, InputFile& input, const InputHeader& header)
@@ -107,6 +117,8 @@ std::optional<FrameTable> IndexFrames(ToolState& state, const InputHeader& heade
         } catch (const EndsEarly&) {
             ThrowEndsInFrame(i, frames.announced);
         }
+        if (i == 1)
+            frames.announced = AnnouncedBy(input, section);
         if (section.kind != SectionKind::kFrame) {
             if (EndsFrames(section.kind) || (i == 1 && NoFrameAfterPalettes(section)))
                 break;
@@ -114,9 +126,8 @@ std::optional<FrameTable> IndexFrames(ToolState& state, const InputHeader& heade
         }
         if (i > kMostFramesInFile)
             throw Overflow("its frame total is 32768 or more");
-        if (i == 1)
-            frames.announced = ReadAnnouncedTotal(input, section.position);
-        frames.starts.push_back({section.position, walk.palettePosition, section.table});
+        frames.starts.push_back(
+            {section.position, section.table != 0 ? section.table : walk.palettePosition});
         EnterFrame(state, i);
         walk.position = section.position;
         SkipSection(input, i, frames.announced, section.formatCode, walk);

@@ -219,8 +219,8 @@ IldaBytes PublicFileLayout()
     Numbered(bytes.Palette(256), 256, 3, 6);
     std::vector<IldaBytes::Colour> colours;
     for (int j = 1; j <= 3120; ++j)
-        colours.push_back({static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 4),
-            static_cast<uint8_t>(255 - j)});
+        colours.push_back(
+            {static_cast<uint8_t>(j), static_cast<uint8_t>(j >> 4), static_cast<uint8_t>(255 - j)});
     Numbered(bytes.ColourTable(colours), colours.size(), 4, 6).Header(1, 3120, 5, 6);
     for (int j = 1; j <= 3120; ++j)
         bytes.Point2D(static_cast<uint8_t>(j * 11), static_cast<uint8_t>(j * 13),

@@ -75,8 +75,8 @@ protected:
     static int FramesIn(const std::vector<uint8_t>& file)
     {
         const auto sections = Sections(file);
-        return static_cast<int>(std::count_if(sections.begin(), sections.end(),
-            [](const testing::Section& section) {
+        return static_cast<int>(
+            std::count_if(sections.begin(), sections.end(), [](const testing::Section& section) {
                 return section.formatCode != 2 && section.pointCount > 0;
             }));
     }
@@ -109,8 +109,8 @@ TEST_P(CutFile, TheLoadTheExportTheCheckAndTheRepairAgree)
     const auto& whole = row.bytes.Data();
     for (size_t length = 0; length <= whole.size(); ++length) {
         SCOPED_TRACE(length);
-        const auto end = std::find_if(row.ends.rbegin(), row.ends.rend(),
-            [&](const auto& at) { return at.first <= length; });
+        const auto end = std::find_if(
+            row.ends.rbegin(), row.ends.rend(), [&](const auto& at) { return at.first <= length; });
         const bool cut = end->first != length;
         const int frames = end->second;
         const bool readable = !cut && frames > 0;
@@ -157,8 +157,7 @@ TEST_P(CutFile, TheLoadTheExportTheCheckAndTheRepairAgree)
         const auto lines = fix.mends.Lines();
         EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
                       [](const std::string& line) {
-                          return line.find("cut short by the end of the file") !=
-                              std::string::npos;
+                          return line.find("cut short by the end of the file") != std::string::npos;
                       }),
             cut);
         std::filesystem::remove(PathOf("fixed.ild"));
