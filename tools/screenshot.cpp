@@ -30,6 +30,11 @@ public:
     {
         return offered;
     }
+    std::optional<orbivane::TextInput> text(
+        QWidget*, const orbivane::TextInput& offered, const QStringList&) override
+    {
+        return offered;
+    }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
     bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&,
         orbivane::Tone) override

@@ -28,6 +28,10 @@ public:
     {
         return offered;
     }
+    std::optional<TextInput> text(QWidget*, const TextInput& offered, const QStringList&) override
+    {
+        return offered;
+    }
     void showMessage(QWidget*, const QString& prompt, const QString&) override { message = prompt; }
     bool ask(QWidget*, const QString&, const QString&, const QString&, const QString&,
         Tone) override

@@ -40,6 +40,10 @@ public:
     {
         return last;
     }
+    std::optional<TextInput> AskText(const TextInput& last, std::span<const std::string>) override
+    {
+        return last;
+    }
     std::optional<std::string> AskFixedFileName(const std::string&) override { return savePath_; }
     bool AskOpenRepairedCopy(const std::string&) override { return false; }
     // Nothing is previewed here, so nothing waits.

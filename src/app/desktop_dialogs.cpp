@@ -6,6 +6,7 @@
 
 #include "app/drawing_dialog.h"
 #include "app/save_name.h"
+#include "app/text_dialog.h"
 
 namespace orbivane {
 
@@ -69,6 +70,15 @@ std::optional<paths::PathOptions> DesktopDialogs::drawingOptions(
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.options();
+}
+
+std::optional<TextInput> DesktopDialogs::text(
+    QWidget* parent, const TextInput& offered, const QStringList& fonts)
+{
+    TextDialog dialog(offered, fonts, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
 }
 
 void DesktopDialogs::showMessage(QWidget* parent, const QString& prompt, const QString& title)

@@ -15,6 +15,8 @@ public:
         QWidget* parent, const QString& filter, const QString& startPath) override;
     std::optional<paths::PathOptions> drawingOptions(
         QWidget* parent, const paths::PathOptions& offered) override;
+    std::optional<TextInput> text(
+        QWidget* parent, const TextInput& offered, const QStringList& fonts) override;
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override;
     bool ask(QWidget* parent, const QString& question, const QString& title, const QString& yes,
         const QString& no, Tone tone) override;

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include "paths/path_options.h"
+#include "tool/text_input.h"
 
 class QWidget;
 
@@ -38,6 +40,11 @@ public:
     // cancelled.
     virtual std::optional<paths::PathOptions> drawingOptions(
         QWidget* parent, const paths::PathOptions& offered) = 0;
+
+    // The text to open as the input, offered first, in one of fonts; nothing when the user
+    // cancelled.
+    virtual std::optional<TextInput> text(
+        QWidget* parent, const TextInput& offered, const QStringList& fonts) = 0;
 
     // A message with an OK button alone and no icon; returns when the user has closed it.
     virtual void showMessage(QWidget* parent, const QString& prompt, const QString& title) = 0;

@@ -85,6 +85,8 @@ void Form1::SetEnabled(Control control, bool enabled)
         settingsEnabled_ = enabled;
         return enableSettingControls();
     case Control::cmdOpen:
+        // A text is opened as a file is, and waits while "..." waits.
+        cmdText_->setEnabled(enabled);
         return cmdOpen_->setEnabled(enabled);
     case Control::cmdPreview:
         return cmdPreview_->setEnabled(enabled);
@@ -216,6 +218,14 @@ std::optional<std::string> Form1::AskSaveFileName(std::span<const FileFilter> fi
 std::optional<paths::PathOptions> Form1::AskDrawingOptions(const paths::PathOptions& last)
 {
     return dialogs_.drawingOptions(this, last);
+}
+
+std::optional<TextInput> Form1::AskText(const TextInput& last, std::span<const std::string> fonts)
+{
+    QStringList names;
+    for (const std::string& font : fonts)
+        names.append(QString::fromStdString(font));
+    return dialogs_.text(this, last, names);
 }
 
 // In the folder that Save would start in, with the ILDA filter alone.

@@ -84,6 +84,8 @@ public:
     std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
     std::optional<std::string> AskSaveFileName(std::span<const FileFilter> filters) override;
     std::optional<paths::PathOptions> AskDrawingOptions(const paths::PathOptions& last) override;
+    std::optional<TextInput> AskText(
+        const TextInput& last, std::span<const std::string> fonts) override;
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override;
     bool AskOpenRepairedCopy(const std::string& told) override;
     Clock::time_point Now() override;
@@ -145,6 +147,7 @@ private:
     void clickIfEnabled(QPushButton* button);
     void stopRunning();
     void openFile();
+    void openText();
     void openFileFromOutside(const QString& path);
     bool takesDrop(const QDropEvent& event) const;
     void togglePreview();
@@ -178,6 +181,7 @@ private:
     QLineEdit* label17_ = nullptr;
     QLineEdit* label19_ = nullptr;
     QPushButton* cmdOpen_ = nullptr;
+    QPushButton* cmdText_ = nullptr;
     QPushButton* cmdPreview_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
     std::array<QPushButton*, 2> command1_ {};

@@ -61,6 +61,7 @@ private:
 void Form1::connectCommands()
 {
     connect(cmdOpen_, &QPushButton::clicked, this, &Form1::openFile);
+    connect(cmdText_, &QPushButton::clicked, this, &Form1::openText);
     connect(cmdPreview_, &QPushButton::clicked, this, &Form1::togglePreview);
     connect(cmdSave_, &QPushButton::clicked, this, &Form1::save);
     connect(cmdFindings_, &QPushButton::clicked, this, &Form1::showFindingsOfFile);
@@ -77,6 +78,7 @@ void Form1::addKeys()
         connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
     };
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { clickIfEnabled(cmdOpen_); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] { clickIfEnabled(cmdText_); });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { clickIfEnabled(cmdSave_); });
     addShortcut(QKeySequence(Qt::Key_Escape), [this] { stopRunning(); });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
@@ -103,6 +105,15 @@ void Form1::stopRunning()
 void Form1::openFile()
 {
     const bool loaded = OpenCommand(*state_);
+    showLoadedFile(loaded);
+    if (loaded)
+        CheckLoadedFile(*state_);
+}
+
+// A text is no file to check, but the findings of the file before it go.
+void Form1::openText()
+{
+    const bool loaded = TextCommand(*state_);
     showLoadedFile(loaded);
     if (loaded)
         CheckLoadedFile(*state_);

@@ -75,6 +75,8 @@ void Form1::buildControls()
     addLabel("lblFramesInFile", {332, 8, 81, 17}, QStringLiteral("Frames in file:"));
     cmdOpen_ = addButton("cmdOpen", {528, 32, 33, 33}, QStringLiteral("..."));
     cmdOpen_->setFont(OpenButtonFont());
+    // Above "...", in the free end of the top row.
+    cmdText_ = addButton("cmdText", {496, 6, 65, 22}, QStringLiteral("Text..."));
     label3_ = addLabel("Label3", {320, 160, 49, 17}, QStringLiteral("Frames:"));
     label4_ = addNumberBox("Label4", {320, 184, 49, 17});
     command1_[0] = addButton("Command1_0", {376, 176, 17, 17}, QStringLiteral("+"));
@@ -289,7 +291,7 @@ void Form1::placeStatusRow()
 // buttons before the direction cross beside them, each number box before its steppers.
 void Form1::setTabOrderOfControls()
 {
-    std::vector<QWidget*> order {cmdOpen_, option2_[0], option2_[1], option1_[3],
+    std::vector<QWidget*> order {cmdText_, cmdOpen_, option2_[0], option2_[1], option1_[3],
         option1_[1], option1_[0], option1_[2], label4_, command1_[0], command1_[1], label13_,
         command4_[0], command4_[1], cmdPreview_, chkLoop_, cmdSave_, chkFit_, chkFullResolution_,
         chkColours_, chkBlanked_, lblFrameRateValue_, cmdFrameRate_[0], cmdFrameRate_[1], label15_,

@@ -64,6 +64,31 @@ QString FitPart(const Settings& settings, int32_t)
     return settings.Fit ? QStringLiteral("fit") : QString();
 }
 
+// A text's name: its letters and digits, every run of other characters one "-", no longer
+// than a name need be; "text" where that leaves nothing.
+QString NameOfText(const TextInput& text)
+{
+    constexpr int kLongest = 32;
+    QString name;
+    for (const QChar letter : QString::fromStdString(text.text)) {
+        if (letter.isLetterOrNumber())
+            name.append(letter);
+        else if (!name.isEmpty() && !name.endsWith(u'-'))
+            name.append(u'-');
+    }
+    name.truncate(kLongest);
+    while (name.endsWith(u'-'))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("text") : name;
+}
+
+QString NameOfInput(const Settings& settings)
+{
+    if (settings.InputText)
+        return NameOfText(*settings.InputText);
+    return QFileInfo(QString::fromStdString(settings.InputPath)).completeBaseName();
+}
+
 // In the order they stand in the name; an empty part is left out.
 using NamePart = QString (*)(const Settings&, int32_t);
 constexpr std::array<NamePart, 8> kNameParts {&DirectionPart, &LengthPart, &FramePart, &RangePart,
@@ -75,7 +100,7 @@ QString SuggestedSaveName(const Settings& settings, int32_t fileFrames)
 {
     if (settings.InputPath.empty())
         return {};
-    QStringList parts {QFileInfo(QString::fromStdString(settings.InputPath)).completeBaseName()};
+    QStringList parts {NameOfInput(settings)};
     for (const NamePart part : kNameParts) {
         const QString text = part(settings, fileFrames);
         if (!text.isEmpty())
@@ -88,9 +113,12 @@ QString SuggestedSavePath(const Settings& settings, const QString& folder, int32
 {
     if (settings.InputPath.empty())
         return {};
-    const QString start = folder.isEmpty()
-        ? QFileInfo(QString::fromStdString(settings.InputPath)).absolutePath()
-        : folder;
+    // A text lies in no folder: it starts in the one the tool was started in.
+    QString start = folder;
+    if (start.isEmpty())
+        start = settings.InputText
+            ? QDir::currentPath()
+            : QFileInfo(QString::fromStdString(settings.InputPath)).absolutePath();
     return QDir(start).filePath(SuggestedSaveName(settings, fileFrames));
 }
 

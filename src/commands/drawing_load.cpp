@@ -40,8 +40,15 @@ bool OpenPaths(ToolState& state, std::span<const paths::Path> paths, const FileS
     if (!options)
         return false;
     state.settings.DrawingOptions = *options;
+    return LoadPaths(state, paths, stamp, leftOut, frame);
+}
+
+bool LoadPaths(ToolState& state, std::span<const paths::Path> paths, const FileStamp& stamp,
+    const std::string& leftOut, int32_t frame)
+{
     // Paths whose places are no numbers are not drawn.
-    const std::vector<paths::LaserPoint> points = paths::LaserPointsOf(paths, *options);
+    const std::vector<paths::LaserPoint> points =
+        paths::LaserPointsOf(paths, state.settings.DrawingOptions);
     if (points.empty())
         return RefuseNoPath(state, leftOut);
     state.drawing = DrawnInput {FrameFileOf(points), stamp};

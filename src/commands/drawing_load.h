@@ -16,12 +16,18 @@ bool IsDrawingPath(const std::string& path);
 
 // Paths as the input, whatever made them, standing for InputPath as it was when stamp was
 // taken: asks how they are to become laser points (remembered in settings.DrawingOptions),
-// turns them into one frame and loads that as OpenILDA loads a file, frame `frame` of its one
-// frame. leftOut (what was left out of them, "" for nothing) is told once the load completes.
-// Returns false when the user cancelled, or when there is no path to draw, which is told.
-// Throws RunTimeFailure where they need more points than a frame holds. Where the load does
-// not complete, state.drawing may hold the new frame; the open command puts back what was.
+// then loads them with LoadPaths. Returns false when the user cancelled, or when there is no
+// path to draw, which is told; throws as LoadPaths does.
 bool OpenPaths(ToolState& state, std::span<const paths::Path> paths, const FileStamp& stamp,
+    const std::string& leftOut, int32_t frame);
+
+// The same without asking: turns the paths into one frame as settings.DrawingOptions say and
+// loads that as OpenILDA loads a file, frame `frame` of its one frame. leftOut (what was left
+// out of them, "" for nothing) is told once the load completes. Returns false when there is
+// no path to draw, which is told. Throws RunTimeFailure where they need more points than a
+// frame holds. Where the load does not complete, state.drawing may hold the new frame; the
+// open command puts back what was.
+bool LoadPaths(ToolState& state, std::span<const paths::Path> paths, const FileStamp& stamp,
     const std::string& leftOut, int32_t frame);
 
 // Reads the drawing InputPath names and opens its paths with OpenPaths, telling what the

@@ -18,6 +18,16 @@ bool OpenCommand(ToolState& state, int32_t frame = kLastOfFile);
 // had been chosen through the dialog: the same messages, refusals and undo.
 bool OpenFileCommand(ToolState& state, const std::string& path, int32_t frame = kLastOfFile);
 
+// The Text... command: asks for a text, offering the one asked for last (kept in
+// settings.Text), in one of the fonts there are, and loads it with OpenTextCommand. A cancel
+// changes nothing; where there is no font, that is told and nothing asked.
+bool TextCommand(ToolState& state);
+
+// The load of a text (with OpenText) as OpenFileCommand loads a path: InputPath and Label1
+// tell it as TextCaption does, settings.InputText holds it, and the messages, refusals and
+// undo are the same.
+bool OpenTextCommand(ToolState& state, const TextInput& text, int32_t frame = kLastOfFile);
+
 // The frame number of the window: reads frame `frame` of the file loaded into the frame
 // store and draws it, the frame counter left at the file's number of frames. Returns true
 // when the frame was read, and tells it in the status line when its points are all blanked.

@@ -43,6 +43,11 @@ public:
     {
         return last;
     }
+    // The command line's text, which the settings hold.
+    std::optional<TextInput> AskText(const TextInput& last, std::span<const std::string>) override
+    {
+        return last;
+    }
     std::optional<std::string> AskFixedFileName(const std::string&) override
     {
         return outputPath_;

@@ -35,13 +35,21 @@ int Fail(orbivane::HeadlessWindow& window)
     return kFailed;
 }
 
+// INPUT loaded as "..." loads it, or the text of --text as Text... does.
+bool OpenInput(orbivane::ToolState& state, const orbivane::RenderOptions& options, int32_t frame)
+{
+    if (options.text)
+        return orbivane::OpenTextCommand(state, options.settings.Text, frame);
+    return orbivane::OpenCommand(state, frame);
+}
+
 int Render(const orbivane::RenderOptions& options)
 {
     orbivane::HeadlessWindow window(
         options.settings.InputPath, options.outputPath, isatty(STDERR_FILENO) == 1);
     auto state = std::make_unique<orbivane::ToolState>(window);
     state->settings = options.settings;
-    if (!orbivane::OpenCommand(*state, options.settings.Frame))
+    if (!OpenInput(*state, options, options.settings.Frame))
         return Fail(window);
     if (orbivane::SaveCommand(*state) != orbivane::SaveResult::Written)
         return Fail(window);
@@ -49,13 +57,13 @@ int Render(const orbivane::RenderOptions& options)
     return kWritten;
 }
 
-// The drawing's frame alone, unturned.
+// The frame of the drawing or the text alone, unturned.
 int WritePoints(const orbivane::RenderOptions& options)
 {
     orbivane::HeadlessWindow window(options.settings.InputPath, options.outputPath, false);
     auto state = std::make_unique<orbivane::ToolState>(window);
     state->settings = options.settings;
-    if (!orbivane::OpenCommand(*state) ||
+    if (!OpenInput(*state, options, orbivane::kLastOfFile) ||
         orbivane::SavePointsCommand(*state) != orbivane::SaveResult::Written)
         return Fail(window);
     return kWritten;
@@ -97,7 +105,7 @@ int Send(const orbivane::RenderOptions& options)
     orbivane::HeadlessWindow window(options.settings.InputPath, "", isatty(STDERR_FILENO) == 1);
     auto state = std::make_unique<orbivane::ToolState>(window);
     state->settings = options.settings;
-    if (!orbivane::OpenCommand(*state, options.settings.Frame))
+    if (!OpenInput(*state, options, options.settings.Frame))
         return Fail(window);
     std::unique_ptr<orbivane::idn::LaserStream> stream;
     try {

@@ -6,6 +6,7 @@
 
 #include "commands/drawing_load.h"
 #include "render/drawing_options.h"
+#include "text/font_folder.h"
 
 namespace orbivane {
 
@@ -73,6 +74,15 @@ std::string RenderUsage()
         "laser points, with lengths in thousandths of the width of the drawing space:\n" +
         DrawingOptionsUsage() +
         "--points writes that frame alone, unturned, as an ILDA file.\n"
+        "\n"
+        "A text may stand in place of INPUT wherever it does, --points among them: it becomes\n"
+        "one frame as a drawing does, with the same options.\n"
+        "  --text        the text; a line break starts a new line, each line centred\n"
+        "  --font        the stroke font it is drawn in, by name: one of the .jhf files in\n"
+        "                " +
+        std::string(text::kSystemFontFolder) + ", or in HERSHEY_FONTS_DIR (" + kDefaultFont +
+        ")\n"
+        "  --colour      its colour, RRGGBB (ffffff: white)\n"
         "\n"
         "--check reads each FILE.ild and tells whether it keeps the rules of the ILDA format,\n"
         "one line per finding, each an error or a warning; it writes nothing. Exit status 0:\n"
@@ -194,8 +204,43 @@ struct FrameOptions {
     bool range = false;
     bool laser = false;  // --pps, --service or --loop, which need --send
     bool drawing = false;  // an option of how a drawing becomes points
+    bool textLook = false;  // --font or --colour, which need --text
     bool other = false;  // any option but those, which --points does not take
 };
+
+// Six hexadecimal digits, with a "#" before them or not.
+paths::Colour ParseColour(const std::string& text)
+{
+    const std::string digits = text.starts_with('#') ? text.substr(1) : text;
+    unsigned value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (digits.size() != 6 || error != std::errc() || end != digits.data() + digits.size())
+        throw std::invalid_argument(
+            "--colour is six hexadecimal digits, RRGGBB, not \"" + text + "\"");
+    return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+        static_cast<uint8_t>(value)};
+}
+
+// The text in place of INPUT and how it is drawn; false for another option.
+bool SetTextOption(RenderOptions& options, FrameOptions& given, const std::string& option,
+    const std::string& value)
+{
+    TextInput& text = options.settings.Text;
+    if (option == "--text") {
+        text.text = value;
+        options.text = true;
+    } else if (option == "--font") {
+        text.font = value;
+        given.textLook = true;
+    } else if (option == "--colour") {
+        text.colour = ParseColour(value);
+        given.textLook = true;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 void SetOption(RenderOptions& options, FrameOptions& given, const std::string& option,
     const std::string& value)
@@ -204,6 +249,8 @@ void SetOption(RenderOptions& options, FrameOptions& given, const std::string& o
         given.drawing = true;
         return;
     }
+    if (SetTextOption(options, given, option, value))
+        return;
     given.other = true;
     if (option == "--frame") {
         options.settings.Frame = ParseFrameNumber(option, value);
@@ -314,17 +361,36 @@ void CheckFrameOptions(const Settings& settings, const FrameOptions& given)
             std::to_string(settings.To));
 }
 
-// The options of a drawing go with one, and --points with nothing else.
+// The options of a drawing go with one or with a text, and --points with nothing else.
 void CheckDrawingOptions(
     const RenderOptions& options, const FrameOptions& given, const std::vector<std::string>& files)
 {
-    const bool drawing = !files.empty() && IsDrawingPath(files[0]);
-    if (options.points && (given.other || options.sendTo || files.size() != 2 || !drawing))
+    if (given.textLook && !options.text)
+        throw std::invalid_argument("--font and --colour go with --text");
+    if (options.points && options.text && (given.other || options.sendTo || files.size() != 1))
+        throw std::invalid_argument(
+            "--points --text takes one OUTPUT.ild, and options of a drawing alone");
+    const bool drawing = options.text || (!files.empty() && IsDrawingPath(files[0]));
+    if (options.points && !options.text &&
+        (given.other || options.sendTo || files.size() != 2 || !drawing))
         throw std::invalid_argument(
             "--points takes one INPUT.svg and one OUTPUT.ild, and options of a drawing alone");
     if (given.drawing && !files.empty() && !drawing)
         throw std::invalid_argument(
             "the options of a drawing go with an INPUT.svg, not \"" + files[0] + "\"");
+}
+
+// A text stands in place of INPUT: the files are the output alone, or none for --send.
+RenderOptions WithTextInput(RenderOptions options, const std::vector<std::string>& files)
+{
+    if (options.sendTo && !files.empty())
+        throw std::invalid_argument("--send --text takes no INPUT and no OUTPUT");
+    if (!options.sendTo && files.size() != 1)
+        throw std::invalid_argument(
+            "--text stands in place of INPUT: give one OUTPUT.ild or OUTPUT.gif");
+    if (!options.sendTo)
+        options.outputPath = files[0];
+    return options;
 }
 
 }  // namespace
@@ -387,14 +453,16 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
     }
     CheckFrameOptions(options.settings, frameOptions);
     CheckDrawingOptions(options, frameOptions, files);
+    if (frameOptions.laser && !options.sendTo)
+        throw std::invalid_argument("--pps, --service and --loop go with --send");
+    if (options.text)
+        return WithTextInput(std::move(options), files);
     if (options.sendTo) {
         if (files.size() != 1)
             throw std::invalid_argument("--send takes one INPUT.ild and no OUTPUT");
         options.settings.InputPath = files[0];
         return options;
     }
-    if (frameOptions.laser)
-        throw std::invalid_argument("--pps, --service and --loop go with --send");
     if (files.size() != 2)
         throw std::invalid_argument("give one INPUT.ild and one OUTPUT.ild or OUTPUT.gif");
     options.settings.InputPath = files[0];

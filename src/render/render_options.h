@@ -11,13 +11,16 @@ namespace orbivane {
 
 struct RenderOptions {
     Settings settings;  // InputPath holds INPUT
+    // --text TEXT: settings.Text, with --font and --colour, is the input in place of INPUT.
+    bool text = false;
     std::string outputPath;
     bool help = false;
     // --check FILE...: the files to check instead of an export.
     std::vector<std::string> checkPaths;
     // --fix INPUT OUTPUT: a repaired copy of InputPath to outputPath instead of an export.
     bool fix = false;
-    // --points INPUT.svg OUTPUT: the drawing's frame alone, unturned, instead of an export.
+    // --points INPUT.svg OUTPUT (or --points --text TEXT OUTPUT): the frame of the drawing or
+    // text alone, unturned, instead of an export.
     bool points = false;
     // --send HOST[:PORT]: the laser that plays the animation, in place of OUTPUT; settings
     // hold --pps as ScanRate and --fps as PictureRate.

@@ -44,6 +44,11 @@ public:
     {
         return window_.AskDrawingOptions(last);
     }
+    std::optional<TextInput> AskText(
+        const TextInput& last, std::span<const std::string> fonts) override
+    {
+        return window_.AskText(last, fonts);
+    }
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override
     {
         return window_.AskFixedFileName(suggested);

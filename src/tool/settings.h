@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "files/errors.h"
 #include "paths/path_options.h"
 #include "rotation/direction.h"
 #include "tool/number_range.h"
+#include "tool/text_input.h"
 
 namespace orbivane {
 
@@ -79,9 +81,15 @@ struct Settings {
     int32_t From = kFirstFrame;
     int32_t To = kLastOfFile;
     uint8_t Pivot = kAboutSpace;
+    // The file loaded; for a text, how the text is told: "Text: HELLO (futural)".
     std::string InputPath;
-    // How a drawing becomes laser points: the values last chosen when one was opened.
+    // The text loaded, where the input is one.
+    std::optional<TextInput> InputText;
+    // How a drawing or a text becomes laser points: the values last chosen when a drawing
+    // was opened.
     paths::PathOptions DrawingOptions;
+    // The text last asked for, which the next question offers.
+    TextInput Text;
 };
 
 // A frame number or a range that lies past the frames of the file.

@@ -11,6 +11,7 @@
 #include "paths/path_options.h"
 #include "rotation/view_lines.h"
 #include "tool/file_findings.h"
+#include "tool/text_input.h"
 
 namespace orbivane {
 
@@ -51,7 +52,8 @@ public:
     virtual void PumpEvents() = 0;
     virtual void SetEnabled(Control control, bool enabled) = 0;
 
-    // Label1: the path of the chosen input; an empty path shows that no file is selected.
+    // Label1: the path of the chosen input, or how a text is told; an empty path shows that no
+    // file is selected.
     virtual void ShowInputPath(const std::string& path) = 0;
     // Label9: the number of the frame being read, as text ("" at start).
     virtual void ShowFrameCounter(const std::string& text) = 0;
@@ -94,6 +96,10 @@ public:
     // when the user cancelled, and the drawing is then not opened.
     virtual std::optional<paths::PathOptions> AskDrawingOptions(
         const paths::PathOptions& last) = 0;
+    // The text to open as the input, last offered first, in one of fonts; nothing when the
+    // user cancelled.
+    virtual std::optional<TextInput> AskText(
+        const TextInput& last, std::span<const std::string> fonts) = 0;
     // The name of a repaired copy of the input, suggested is offered first.
     virtual std::optional<std::string> AskFixedFileName(const std::string& suggested) = 0;
     // Tells told and asks whether the repaired copy just saved is to be opened in place of the

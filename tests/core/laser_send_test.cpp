@@ -429,19 +429,35 @@ INSTANTIATE_TEST_SUITE_P(Ways, LaserSendPlays,
             {"--source", "sequence", "--full-resolution", "--direction", "clockwise"}, 100000}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A drawing plays as the file of its points, which --points writes, is saved.
-TEST_F(LaserSendProgram, ADrawingPlaysTheFramesSaveWritesOfItsPoints)
+// A drawing, or a text, plays as the file of its points, which --points writes, is saved.
+class LaserSendDrawn : public LaserSendProgram, public ::testing::WithParamInterface<bool> {
+protected:
+    // The arguments that stand for the input: the drawing's file, or the text.
+    std::vector<std::string> InputArguments()
+    {
+        if (GetParam())
+            return {"--text", "HI\nTHERE", "--font", "rowmans"};
+        const std::string drawing = PathOf("logo.svg");
+        std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0 H50 "
+                                  "C 80 0, 80 40, 50 40 Z\" stroke=\"lime\" fill=\"none\"/></svg>";
+        return {drawing};
+    }
+};
+
+TEST_P(LaserSendDrawn, PlaysTheFramesSaveWritesOfItsPoints)
 {
-    const std::string drawing = PathOf("logo.svg");
-    std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0 H50 "
-                              "C 80 0, 80 40, 50 40 Z\" stroke=\"lime\" fill=\"none\"/></svg>";
+    const std::vector<std::string> input = InputArguments();
     const std::string points = PathOf("points.ild");
-    ASSERT_EQ(Run({"--points", "--lit-step", "20", drawing, points}).ShellStatus(), 0);
+    std::vector<std::string> write {"--points", "--lit-step", "20"};
+    write.insert(write.end(), input.begin(), input.end());
+    write.push_back(points);
+    ASSERT_EQ(Run(write).ShellStatus(), 0);
     const std::vector<std::string> options {"--frames", "10", "--direction", "clockwise"};
     const Frames saved = SavedFrames(options, points);
     FakeLaserUnit unit;
     std::vector<std::string> send = options;
-    send.insert(send.end(), {"--lit-step", "20", "--fps", "50", "--send", unit.Address(), drawing});
+    send.insert(send.end(), {"--lit-step", "20", "--fps", "50", "--send", unit.Address()});
+    send.insert(send.end(), input.begin(), input.end());
     const auto result = Run(send);
     ASSERT_EQ(result.ShellStatus(), 0) << result.standardError;
     ASSERT_TRUE(unit.WaitFor(HasClosed));
@@ -449,6 +465,9 @@ TEST_F(LaserSendProgram, ADrawingPlaysTheFramesSaveWritesOfItsPoints)
     received.pop_back();  // the dark frame of the close
     EXPECT_EQ(received, saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LaserSendDrawn, ::testing::Values(false, true),
+    [](const auto& row) { return std::string(row.param ? "text" : "drawing"); });
 
 class LaserSendStopped : public LaserSendProgram, public ::testing::WithParamInterface<int> { };
 

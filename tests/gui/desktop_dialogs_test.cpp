@@ -2,11 +2,13 @@
 // filter chosen in it, and a name typed without a suffix gets the chosen filter's.
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include "app/desktop_dialogs.h"
 #include "app/drawing_dialog.h"
 #include "app/save_name.h"
+#include "app/text_dialog.h"
 
 using orbivane::DesktopDialogs;
 
@@ -30,6 +33,9 @@ private slots:
     void theSuggestedNameKeepsTheInputsNameUpToItsSuffix_data();
     void theSuggestedNameKeepsTheInputsNameUpToItsSuffix();
     void theDrawingsOptionsAreThoseTypedOrNoneOnCancel();
+    void aTextsSuggestedNameIsMadeOfItsWords_data();
+    void aTextsSuggestedNameIsMadeOfItsWords();
+    void theTextIsWhatWasTypedInTheFontAndColourChosenOrNoneOnCancel();
 
 private:
     QTemporaryDir folder_;
@@ -181,6 +187,81 @@ void DesktopDialogsTest::theDrawingsOptionsAreThoseTypedOrNoneOnCancel()
         expected.litStep = 6.5;
         expected.cornerDwell = 100;
         QVERIFY(*chosen == expected);
+    }
+}
+
+void DesktopDialogsTest::aTextsSuggestedNameIsMadeOfItsWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("a word") << "HELLO"
+                            << "HELLO-right-200.ild";
+    QTest::newRow("words and lines") << " Hello, World!\nBye "
+                                     << "Hello-World-Bye-right-200.ild";
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e")
+                                          << QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e-right-200.ild");
+    QTest::newRow("no letter") << "*** ***"
+                               << "text-right-200.ild";
+    QTest::newRow("a long line, cut") << "The quick brown fox jumps over the lazy dog"
+                                      << "The-quick-brown-fox-jumps-over-t-right-200.ild";
+}
+
+void DesktopDialogsTest::aTextsSuggestedNameIsMadeOfItsWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, suggested);
+    orbivane::Settings settings;
+    settings.InputText = orbivane::TextInput {text.toStdString(), "futural", {}};
+    settings.InputPath = "Text: " + text.toStdString() + " (futural)";
+    QCOMPARE(orbivane::SuggestedSaveName(settings), suggested);
+    QCOMPARE(orbivane::SuggestedSavePath(settings), QDir::current().filePath(suggested));
+    QCOMPARE(orbivane::SuggestedSavePath(settings, "/out"), "/out/" + suggested);
+}
+
+// The text typed, line breaks and all, in the font chosen from those offered and the colour
+// chosen through the colour dialog; OK takes no click while there is no text.
+void DesktopDialogsTest::theTextIsWhatWasTypedInTheFontAndColourChosenOrNoneOnCancel()
+{
+    const orbivane::TextInput offered {"HI", "rowmans", {255, 0, 0}};
+    const QStringList fonts {"futural", "rowmans", "scripts"};
+    for (const bool accept : {true, false}) {
+        DesktopDialogs dialogs;
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = dynamic_cast<orbivane::TextDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            auto* text = dialog->findChild<QPlainTextEdit*>("txtText");
+            auto* font = dialog->findChild<QComboBox*>("cboFont");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+            QCOMPARE(text->toPlainText(), "HI");
+            QCOMPARE(font->currentText(), "rowmans");
+            QCOMPARE(font->count(), 3);
+            text->clear();
+            QVERIFY(!ok->isEnabled());
+            QTest::keyClicks(text, "HAPPY");
+            QTest::keyClick(text, Qt::Key_Return);
+            QTest::keyClicks(text, "DAY");
+            QVERIFY(ok->isEnabled());
+            font->setCurrentIndex(2);
+            QTimer::singleShot(0, [] {
+                auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                QVERIFY(colours != nullptr);
+                QCOMPARE(colours->currentColor(), QColor(255, 0, 0));
+                colours->setCurrentColor(QColor(0, 128, 255));
+                colours->accept();
+            });
+            dialog->findChild<QPushButton*>("cmdColour")->click();
+            buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        const auto chosen = dialogs.text(nullptr, offered, fonts);
+        if (!accept) {
+            QVERIFY(!chosen);
+            continue;
+        }
+        QVERIFY(chosen);
+        QCOMPARE(QString::fromStdString(chosen->text), "HAPPY\nDAY");
+        QCOMPARE(QString::fromStdString(chosen->font), "scripts");
+        QVERIFY((chosen->colour == orbivane::paths::Colour {0, 128, 255}));
     }
 }
 

@@ -45,6 +45,17 @@ public:
         return offered;
     }
 
+    // Answers with the texts given, in order; when none is left the user cancels.
+    std::optional<TextInput> text(
+        QWidget*, const TextInput& offered, const QStringList& fonts) override
+    {
+        offeredTexts.append(offered);
+        offeredFonts.append(fonts);
+        if (textAnswers.isEmpty())
+            return std::nullopt;
+        return textAnswers.takeFirst();
+    }
+
     void showMessage(QWidget* parent, const QString& prompt, const QString& title) override
     {
         messages.append({prompt, title});
@@ -66,6 +77,7 @@ public:
     QList<QString> saveAnswers;
     QList<bool> askAnswers;
     bool cancelDrawingOptions = false;
+    QList<TextInput> textAnswers;
     // The filter selected with each save answer; the first offered when none is left.
     QList<QString> saveFilterChoices;
 
@@ -78,6 +90,8 @@ public:
     QList<std::pair<QString, QString>> buttons;  // the captions of each question's two answers
     QList<Tone> tones;
     QList<paths::PathOptions> offeredDrawingOptions;
+    QList<TextInput> offeredTexts;
+    QList<QStringList> offeredFonts;
 
 private:
     std::optional<QString> Answer(QList<QString>& answers, const QString& filter)

@@ -143,6 +143,7 @@ private slots:
     void blankedLeavesWhatIsSavedAlone();
     void aFrameOfBlankedPointsAloneSaysSo();
     void aDrawingOpensThroughItsOptionsAndTellsWhatItLeftOut();
+    void aTextOpensThroughItsDialogInPlaceOfTheFileAndItsFindings();
 
 private:
     void WaitForTheCheck();
@@ -205,7 +206,8 @@ void Form1CommandsTest::ChooseSettings(int direction, int source, int frames, in
 bool Form1CommandsTest::CommandsIdle() const
 {
     return Caption(*form_, "cmdPreview") == "Preview" && IsEnabled(*form_, "cmdPreview") &&
-        IsEnabled(*form_, "cmdSave") && IsEnabled(*form_, "cmdOpen") && form_->isEnabled();
+        IsEnabled(*form_, "cmdSave") && IsEnabled(*form_, "cmdOpen") &&
+        IsEnabled(*form_, "cmdText") && form_->isEnabled();
 }
 
 // While a save runs, only Preview, as its Stop, takes clicks.
@@ -213,7 +215,7 @@ bool Form1CommandsTest::HeldForSave() const
 {
     return Caption(*form_, "cmdPreview") == "Stop" && IsEnabled(*form_, "cmdPreview") &&
         !IsEnabled(*form_, "cmdSave") && !IsEnabled(*form_, "cmdOpen") &&
-        !IsEnabled(*form_, "Option1_0") && !IsEnabled(*form_, "Label4") &&
+        !IsEnabled(*form_, "cmdText") && !IsEnabled(*form_, "Option1_0") && !IsEnabled(*form_, "Label4") &&
         !IsEnabled(*form_, "Command4_0") && !IsEnabled(*form_, "chkFullResolution") &&
         form_->isEnabled();
 }
@@ -952,6 +954,40 @@ void Form1CommandsTest::aDrawingOpensThroughItsOptionsAndTellsWhatItLeftOut()
     QVERIFY(CommandsIdle());
     WaitForTheCheck();
     QVERIFY(!form_->findChild<QLabel*>("lblFindings")->isVisible());
+}
+
+// Text... offers the text asked for last and the fonts there are; the text loads as one
+// frame, told under Input:, taking the findings of the file before with it, and Save offers a
+// name made of its words in the folder the tool started in. A cancel changes nothing.
+void Form1CommandsTest::aTextOpensThroughItsDialogInPlaceOfTheFileAndItsFindings()
+{
+    IldaBytes faulty;  // frames numbered from 1
+    faulty.Header(0, 1, 1, 1).Point3D(0x10, 0x20, 0x30, 128).Header(0, 0, 0, 0);
+    const QString input = WriteInput("faulty.ild", faulty);
+    Open(input);
+    WaitForTheCheck();
+    auto* findings = orbivane::testing::Find<QLabel>(*form_, "lblFindings");
+    QVERIFY(findings->isVisible());
+    Click(*form_, "cmdText");
+    QCOMPARE(dialogs_->offeredTexts.size(), 1);
+    QVERIFY(dialogs_->offeredTexts[0] == orbivane::TextInput {});
+    QVERIFY(dialogs_->offeredFonts[0].contains("futural"));
+    QCOMPARE(InputPathCaption(*form_), input);
+    QVERIFY(findings->isVisible());
+    const orbivane::TextInput hello {"HELLO,\nWORLD", "rowmans", {0, 255, 0}};
+    dialogs_->textAnswers.append(hello);
+    Click(*form_, "cmdText");
+    QCOMPARE(InputPathCaption(*form_), "Text: HELLO, / WORLD (rowmans)");
+    QCOMPARE(Caption(*form_, "Label9"), "1");
+    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(!findings->isVisible());
+    QVERIFY(!form_->preview().lines().empty());
+    QVERIFY(CommandsIdle());
+    Click(*form_, "cmdText");
+    QVERIFY(dialogs_->offeredTexts.last() == hello);
+    QCOMPARE(InputPathCaption(*form_), "Text: HELLO, / WORLD (rowmans)");
+    Click(*form_, "cmdSave");
+    QCOMPARE(dialogs_->saveStartPaths.last(), QDir::current().filePath("HELLO-WORLD-right-200.ild"));
 }
 
 QTEST_MAIN(Form1CommandsTest)

@@ -97,6 +97,7 @@ void Form1Test::startsWithCaptions_data()
     row("Label2", "Input:", true, false);
     row("lblFramesInFile", "Frames in file:", true, false);
     row("cmdOpen", "...", true, false);
+    row("cmdText", "Text...", true, false);
     row("Label3", "Frames:", true, false);
     row("Label4", "200", true, true);
     row("Command1_0", "+", true, false);
@@ -218,6 +219,8 @@ void Form1Test::placesControls_data()
                                 << "" << QRect(8, 8, 265, 265);
     QTest::newRow("cmdOpen") << "cmdOpen"
                              << "" << QRect(528, 32, 33, 33);
+    QTest::newRow("cmdText") << "cmdText"
+                             << "" << QRect(496, 6, 65, 22);
     QTest::newRow("Label4") << "Label4"
                             << "" << QRect(320, 184, 49, 17);
     QTest::newRow("Label13") << "Label13"
@@ -352,7 +355,7 @@ void Form1Test::frameCountCaptionStandsBeforeTheCounter()
 // each number box before its steppers, Findings... in the status line's row last.
 void Form1Test::tabsThroughControlsInReadingOrder()
 {
-    const QStringList expected {"cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
+    const QStringList expected {"cmdText", "cmdOpen", "Option2_0", "Option2_1", "Option1_3", "Option1_1",
         "Option1_0", "Option1_2", "Label4", "Command1_0", "Command1_1", "Label13", "Command4_0",
         "Command4_1", "cmdPreview", "chkLoop", "cmdSave", "chkFit", "chkFullResolution",
         "chkColours", "chkBlanked", "lblFrameRateValue", "cmdFrameRate_0", "cmdFrameRate_1",

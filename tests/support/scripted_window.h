@@ -182,6 +182,20 @@ public:
         return answer;
     }
 
+    // The text and fonts offered are recorded; with no answer scripted, the text is taken as
+    // offered.
+    std::optional<TextInput> AskText(
+        const TextInput& last, std::span<const std::string> fonts) override
+    {
+        offeredTexts.push_back(last);
+        offeredFonts.emplace_back(fonts.begin(), fonts.end());
+        if (textAnswers.empty())
+            return last;
+        auto answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+
     std::optional<std::string> AskFixedFileName(const std::string& suggested) override
     {
         suggestedNames.push_back(suggested);
@@ -220,6 +234,7 @@ public:
     // Whether to open a repaired copy; none left: "Keep this file".
     std::deque<bool> openCopyAnswers;
     std::deque<std::optional<paths::PathOptions>> drawingAnswers;
+    std::deque<std::optional<TextInput>> textAnswers;
 
     // Record.
     int pumps = 0;
@@ -231,6 +246,8 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> notices;
     std::vector<paths::PathOptions> offeredDrawingOptions;
+    std::vector<TextInput> offeredTexts;
+    std::vector<std::vector<std::string>> offeredFonts;
     std::vector<std::string> laserStops;  // why the laser output stopped, each time
     std::vector<PreviewLine> laserPicture;  // the picture's lines in the laser's colours
     Clock::time_point now {};
