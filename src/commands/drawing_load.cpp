@@ -18,15 +18,19 @@ bool IsDrawingPath(const std::string& path)
         [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+bool RefuseToOpen(ToolState& state, const std::string& why, const std::string& leftOut)
+{
+    state.window.ShowMessage("\"" + state.settings.InputPath + "\" cannot be opened: " + why +
+            (leftOut.empty() ? "" : " (" + leftOut + ")") + ".",
+        kToolTitle);
+    return false;
+}
+
 namespace {
 
 bool RefuseNoPath(ToolState& state, const std::string& leftOut)
 {
-    state.window.ShowMessage("\"" + state.settings.InputPath +
-            "\" cannot be opened: the drawing holds no path" +
-            (leftOut.empty() ? "" : " (" + leftOut + ")") + ".",
-        kToolTitle);
-    return false;
+    return RefuseToOpen(state, "the drawing holds no path", leftOut);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace orbivane {
 // Whether the path names a drawing rather than an ILDA file: it ends in ".svg", in any case.
 bool IsDrawingPath(const std::string& path);
 
+// Tells that the input InputPath tells cannot be opened, and why, with what was left out of
+// it ("" for nothing); returns false.
+bool RefuseToOpen(ToolState& state, const std::string& why, const std::string& leftOut);
+
 // Paths as the input, whatever made them, standing for InputPath as it was when stamp was
 // taken: asks how they are to become laser points (remembered in settings.DrawingOptions),
 // then loads them with LoadPaths. Returns false when the user cancelled, or when there is no

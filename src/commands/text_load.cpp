@@ -24,15 +24,6 @@ bool DrawsSomething(const std::vector<paths::Path>& strokes)
         [](const paths::Path& stroke) { return !stroke.segments.empty(); });
 }
 
-bool RefuseNothingDrawn(ToolState& state, const std::string& leftOut)
-{
-    state.window.ShowMessage("\"" + state.settings.InputPath +
-            "\" cannot be opened: the text draws nothing" +
-            (leftOut.empty() ? "" : " (" + leftOut + ")") + ".",
-        kToolTitle);
-    return false;
-}
-
 }  // namespace
 
 std::string TextCaption(const TextInput& text)
@@ -53,7 +44,7 @@ bool OpenText(ToolState& state, const TextInput& text, int32_t frame)
     const text::LaidOutText laidOut = text::LayOutText(text.text, font, DrawnColour(text.colour));
     const std::string leftOut = text::LeftOutNote(laidOut);
     if (!DrawsSomething(laidOut.paths))
-        return RefuseNothingDrawn(state, leftOut);
+        return RefuseToOpen(state, "the text draws nothing", leftOut);
     // No file stands behind the text: its frame, once made, stays as it is, and so does the
     // stamp of no file that it carries.
     return LoadPaths(state, laidOut.paths, FileStamp {}, leftOut, frame);

@@ -8,6 +8,7 @@
 
 #include "paths/laser_points.h"
 #include "support/child_program.h"
+#include "support/outputs_of_points.h"
 #include "support/tool_fixture.h"
 #include "svg/svg_drawing.h"
 
@@ -181,16 +182,8 @@ TEST_P(DrawingProgram, WritesWhatItWritesOfTheFileOfItsPoints)
     paths::PathOptions options;
     options.cornerDwell = 6;
     EXPECT_EQ(testing::ReadAll(points), PointsFileOf(kDrawing, options));
-    for (const char* suffix : {".ild", ".gif"}) {
-        std::vector<std::string> ofDrawing = GetParam();
-        ofDrawing.insert(ofDrawing.end(), {"--corner-dwell", "6", drawing, PathOf("a") + suffix});
-        std::vector<std::string> ofPoints = GetParam();
-        ofPoints.insert(ofPoints.end(), {points, PathOf("b") + suffix});
-        ASSERT_EQ(Run(ofDrawing).ShellStatus(), 0);
-        ASSERT_EQ(Run(ofPoints).ShellStatus(), 0);
-        EXPECT_EQ(testing::ReadAll(PathOf("a") + suffix), testing::ReadAll(PathOf("b") + suffix))
-            << suffix;
-    }
+    testing::ExpectOutputsOfItsPoints(
+        ORBIVANE_RENDER, GetParam(), {"--corner-dwell", "6", drawing}, points, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, DrawingProgram,

@@ -11,6 +11,7 @@
 #include "commands/text_load.h"
 #include "paths/laser_points.h"
 #include "support/child_program.h"
+#include "support/outputs_of_points.h"
 #include "support/tool_fixture.h"
 #include "svg/svg_drawing.h"
 #include "text/font_folder.h"
@@ -133,13 +134,6 @@ TEST_P(TextRefused, IsToldAndTheFileBeforeStaysLoaded)
     EXPECT_EQ(state->settings.Text, row.text);
 }
 
-paths::PathOptions TinySteps()
-{
-    paths::PathOptions options;
-    options.litStep = 0.5;
-    return options;
-}
-
 // Lines of strokes, more than a frame's points at the shortest lit step.
 std::string ManyLines()
 {
@@ -158,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, TextRefused,
         RefusedText {"font_not_there", Typed("HI", "nosuch"),
             "Cannot load \"Text: HI (nosuch)\": there is no font \"nosuch\"; the fonts are "},
         RefusedText {"more_points_than_a_frame", Typed(ManyLines()),
-            "Cannot load \"Text: " + ManyLines().substr(0, 11) + " / ", TinySteps()}),
+            "Cannot load \"Text: " + ManyLines().substr(0, 11) + " / ",
+            paths::PathOptions {.litStep = 0.5}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The batch command, run as a user would.
@@ -189,17 +184,7 @@ TEST_P(TextProgram, WritesWhatItWritesOfTheFileOfItsPoints)
     options.cornerDwell = 6;
     EXPECT_EQ(testing::ReadAll(points),
         PointsFileOf({"HAPPY\nB\xC3\x8FRTHDAY", "scripts", {255, 128, 0}}, options));
-    for (const char* suffix : {".ild", ".gif"}) {
-        std::vector<std::string> ofText = GetParam();
-        ofText.insert(ofText.end(), text.begin(), text.end());
-        ofText.push_back(PathOf("a") + suffix);
-        std::vector<std::string> ofFile = GetParam();
-        ofFile.insert(ofFile.end(), {points, PathOf("b") + suffix});
-        ASSERT_EQ(Run(ofText).ShellStatus(), 0);
-        ASSERT_EQ(Run(ofFile).ShellStatus(), 0);
-        EXPECT_EQ(testing::ReadAll(PathOf("a") + suffix), testing::ReadAll(PathOf("b") + suffix))
-            << suffix;
-    }
+    testing::ExpectOutputsOfItsPoints(ORBIVANE_RENDER, GetParam(), text, points, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, TextProgram,
