@@ -1,7 +1,7 @@
 #pragma once
 
-// A drawing as the input: its frame as the bytes of an ILDA file, which every walk over the
-// input reads as it reads a file, so that all that follows a load works on it alike.
+// A drawing or a text as the input: its frame as the bytes of an ILDA file, which every walk
+// over the input reads as it reads a file, so that all that follows a load works on it alike.
 
 #include <cstdint>
 #include <span>
@@ -14,7 +14,8 @@ namespace orbivane {
 
 struct DrawnInput {
     std::vector<uint8_t> bytes;
-    // The drawing's file as it was when it was read.
+    // The drawing's file as it was when it was read. A text has no file: its frame stays as it
+    // was made, with the stamp of no file.
     FileStamp stamp;
 };
 

@@ -48,12 +48,12 @@ public:
     Settings settings;
     FrameStore store;
     FileTable files;
-    // Opens the input as input file number 1: the drawing's frame where a drawing is loaded,
-    // else the file InputPath names. Throws as FileTable::OpenInput does.
+    // Opens the input as input file number 1: the frame of the drawing or text loaded, else
+    // the file InputPath names. Throws as FileTable::OpenInput does.
     InputFile& OpenInput();
 
-    // The drawing loaded, whose frame stands for the file InputPath names; nothing while the
-    // input is an ILDA file.
+    // The drawing or text loaded, whose frame stands for the input InputPath tells; nothing
+    // while the input is an ILDA file.
     std::optional<DrawnInput> drawing;
     // The frames of the file loaded last; 0 before the first load.
     int32_t loadedFrames = 0;
