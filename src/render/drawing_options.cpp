@@ -10,6 +10,9 @@ namespace orbivane {
 
 namespace {
 
+constexpr size_t kHelpWidth = 80;
+constexpr size_t kDescriptionColumn = 20;
+
 // A number as the help shows it: no more digits than it has.
 std::string Shown(double value)
 {
@@ -48,9 +51,16 @@ std::string DrawingOptionsUsage()
     std::string usage;
     for (const paths::PathOptionInfo& info : paths::PathOptionTable()) {
         std::string line = "  --" + std::string(info.name);
-        line.resize(std::max<size_t>(line.size() + 1, 20), ' ');
-        usage += line + std::string(info.what) + ": " + Shown(info.lowest) + " to " +
-            Shown(info.highest) + " (" + Shown(info.ValueIn(defaults)) + ")\n";
+        line.resize(std::max<size_t>(line.size() + 1, kDescriptionColumn), ' ');
+        const std::string range = Shown(info.lowest) + " to " + Shown(info.highest) + " (" +
+            Shown(info.ValueIn(defaults)) + ")";
+        line += std::string(info.what) + ":";
+        // A range that would run past the help's width goes on a line of its own.
+        if (line.size() + 1 + range.size() > kHelpWidth)
+            line += "\n" + std::string(kDescriptionColumn, ' ');
+        else
+            line += " ";
+        usage += line + range + "\n";
     }
     return usage;
 }

@@ -70,13 +70,14 @@ std::string RenderUsage()
         "                the addresses given, one line a unit\n"
         "  --help        show this text\n"
         "\n"
-        "An SVG drawing, INPUT.svg, may stand wherever INPUT.ild does: it becomes one frame of\n"
-        "laser points, with lengths in thousandths of the width of the drawing space:\n" +
+        "An SVG drawing, INPUT.svg, may stand wherever INPUT.ild does: it becomes one\n"
+        "frame of laser points, with lengths in thousandths of the width of the drawing\n"
+        "space:\n" +
         DrawingOptionsUsage() +
         "--points writes that frame alone, unturned, as an ILDA file.\n"
         "\n"
-        "A text may stand in place of INPUT wherever it does, --points among them: it becomes\n"
-        "one frame as a drawing does, with the same options.\n"
+        "A text may stand in place of INPUT wherever it does, --points among them: it\n"
+        "becomes one frame as a drawing does, with the same options.\n"
         "  --text        the text; a line break starts a new line, each line centred\n"
         "  --font        the stroke font it is drawn in, by name: one of the .jhf files in\n"
         "                " +

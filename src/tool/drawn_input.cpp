@@ -10,7 +10,7 @@ namespace orbivane {
 std::vector<uint8_t> FrameFileOf(std::span<const paths::LaserPoint> points)
 {
     if (points.size() > static_cast<size_t>(kMaxPoints))
-        throw Overflow("the drawing needs " + std::to_string(points.size()) +
+        throw Overflow("its frame needs " + std::to_string(points.size()) +
             " points, more than the " + std::to_string(kMaxPoints) + " a frame holds");
     std::vector<DrawnPoint> drawn;
     drawn.reserve(points.size());

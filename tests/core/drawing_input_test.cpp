@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, DrawingRefused,
         RefusedDrawing {"not_a_drawing", "<html/>", "Cannot load ",
             ": it is not an SVG drawing: its root element is not <svg>"},
         RefusedDrawing {"more_points_than_a_frame", ManyLines(), "Cannot load ",
-            ": the drawing needs ", TinySteps()}),
+            ": its frame needs ", TinySteps()}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The batch command, run as a user would.

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TextRefused,
         RefusedText {"font_not_there", Typed("HI", "nosuch"),
             "Cannot load \"Text: HI (nosuch)\": there is no font \"nosuch\"; the fonts are "},
         RefusedText {"more_points_than_a_frame", Typed(ManyLines()),
-            "Cannot load \"Text: " + ManyLines().substr(0, 11) + " / ",
+            "Cannot load \"" + TextCaption(Typed(ManyLines())) + "\": its frame needs ",
             paths::PathOptions {.litStep = 0.5}}),
     [](const auto& row) { return std::string(row.param.name); });
 
